@@ -1,0 +1,72 @@
+// engine/prefs/Prefs.h
+//
+// The preference store: texts and 32-bit integers under text keys. Reads come from an
+// in-memory map; every write is committed at once to SQLite (WAL, one transaction per
+// write), so a crash or kill loses nothing that a write call had returned for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PrefStore {
+public:
+    using Value = std::variant<std::string, int32_t>;
+
+    // Opens (or creates) the store file. A file that is damaged or not a database is moved
+    // aside as "<path>.damaged-<time>", with an error line in the log, and a new one is made.
+    // An empty path keeps the store in memory only.
+    explicit PrefStore(const std::string& path);
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // A key of the other kind, or an absent one, reads as the default.
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    bool HasKey(std::string_view key) const;
+
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int32_t value);
+    void DeleteKey(std::string_view key);
+
+    const std::string& Path() const { return path_; }
+
+private:
+    bool Open();
+    void Close();
+    void Write(std::string_view key, const Value& value);
+
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::string path_;
+    std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+};
+
+// The current engine's store, kept in "prefs.sqlite" of the persistent data folder and
+// opened on first use.
+class Prefs {
+public:
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    static bool HasKey(std::string_view key);
+    static void SetString(std::string_view key, std::string_view value);
+    static void SetInt(std::string_view key, int32_t value);
+    static void DeleteKey(std::string_view key);
+    static PrefStore& Store();
+};
+
+} // namespace engine

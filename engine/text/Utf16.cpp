@@ -1,0 +1,30 @@
+#include "engine/text/Utf16.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+namespace engine {
+
+std::u16string ToUtf16(std::string_view utf8) {
+    const icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    return std::u16string(s.getBuffer(), static_cast<size_t>(s.length()));
+}
+
+std::string ToUtf8(std::u16string_view utf16) {
+    const icu::UnicodeString s(utf16.data(), static_cast<int32_t>(utf16.size()));
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+size_t Utf16Length(std::string_view utf8) { return ToUtf16(utf8).size(); }
+
+std::string ToUpper(std::string_view utf8) {
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    s.toUpper(icu::Locale::getRoot());
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,18 @@
+// engine/text/Utf16.h
+//
+// UTF-8 <-> UTF-16 at the points where texts are counted in 16-bit code units.
+// Ill-formed input becomes U+FFFD; nothing throws.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+std::u16string ToUtf16(std::string_view utf8);
+std::string ToUtf8(std::u16string_view utf16);
+size_t Utf16Length(std::string_view utf8);
+// Unicode upper-casing (full case mapping, root locale).
+std::string ToUpper(std::string_view utf8);
+
+} // namespace engine

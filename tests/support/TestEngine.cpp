@@ -1,0 +1,33 @@
+#include "support/TestEngine.h"
+
+#include <cstdlib>
+
+#include "engine/platform/Log.h"
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "nocterra-test-XXXXXX").string();
+    if (char* made = mkdtemp(tmpl.data())) path = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
+
+engine::EngineConfig EngineTest::Config() const {
+    engine::EngineConfig c;
+    c.dataDir = (dir.path / "data").string();
+    return c;
+}
+
+void EngineTest::SetUp() {
+    engine::Log::SetEcho(false);
+    engine::Engine::Create(Config());
+}
+
+void EngineTest::TearDown() { engine::Engine::Shutdown(); }
+
+void EngineTest::Restart() {
+    engine::Engine::Shutdown();
+    engine::Engine::Create(Config());
+}
