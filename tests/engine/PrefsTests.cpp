@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "support/TestEngine.h"
@@ -94,5 +95,5 @@ TEST_F(PrefStoreTest, EngineStoreLivesInTheDataFolder) {
     engine::Prefs::SetString("settings/sound", "no");
     Restart();
     EXPECT_EQ(engine::Prefs::GetString("settings/sound", "yes"), "no");
-    EXPECT_TRUE(std::filesystem::exists(dir.path / "data" / "prefs.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(engine::Application::PersistentDataPath()) / "prefs.sqlite"));
 }

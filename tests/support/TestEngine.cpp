@@ -16,11 +16,12 @@ TempDir::~TempDir() {
 
 engine::EngineConfig EngineTest::Config() const {
     engine::EngineConfig c;
-    c.dataDir = (dir.path / "data").string();
+    c.dataDir = (dir.path / ("data" + std::to_string(run))).string();
     return c;
 }
 
 void EngineTest::SetUp() {
+    ++run;
     engine::Log::SetEcho(false);
     engine::Engine::Create(Config());
 }

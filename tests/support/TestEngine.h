@@ -22,8 +22,9 @@ protected:
     void TearDown() override;
     engine::EngineConfig Config() const;
     // Restarts the engine on the same data folder, as a new run of the app would.
-    void Restart();
+    virtual void Restart();
     void Step(int frames = 1) { engine::Engine::Current().RunFrames(frames); }
 
     TempDir dir;
+    int run = 0;   // each SetUp gets a data folder of its own
 };
