@@ -1,15 +1,34 @@
 #include "audio/KelvaneAudioManager.h"
 
+#include "core/KelvaneApp.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 struct AudioManagerRegistry {
     engine::Ref<KelvaneAudioManager> instance;
 };
 AudioManagerRegistry& Registry() { return engine::Engine::Current().Service<AudioManagerRegistry>(); }
+
+bool SoundOn() {
+    auto app = KelvaneApp::Instance();
+    return app && app->SoundEnabled();
+}
+bool AppHasMusic() {
+    auto app = KelvaneApp::Instance();
+    return app && app->HasBackgroundMusic();
+}
+bool AppHasAmbient() {
+    auto app = KelvaneApp::Instance();
+    return app && app->HasAmbientSounds();
+}
 } // namespace
 
-engine::Ref<KelvaneAudioManager> KelvaneAudioManager::Instance() { return Registry().instance; }
+engine::Ref<KelvaneAudioManager> KelvaneAudioManager::Instance() {
+    return engine::Engine::Exists() ? Registry().instance : engine::Ref<KelvaneAudioManager>();
+}
 
 void KelvaneAudioManager::Awake() {
     if (Registry().instance) {
@@ -19,3 +38,220 @@ void KelvaneAudioManager::Awake() {
     Registry().instance = engine::Ref<KelvaneAudioManager>(this);
     engine::Object::KeepAcrossLoads(&GetObject());
 }
+
+AudioChannel KelvaneAudioManager::MakeChannel() { return AudioChannel(GetObject().AddComponent<engine::AudioSource>()); }
+
+void KelvaneAudioManager::InitializeAudio() {
+    commonAudioChannels.clear();
+    for (int i = 0; i < numCommonAudioChannels; ++i) commonAudioChannels.push_back(MakeChannel());
+    if (AppHasMusic()) {
+        backgroundMusicAudioChannel.emplace(MakeChannel());
+        backgroundMusicAudioChannel->Loop(true);
+    }
+    if (AppHasAmbient()) ambientAudioChannels.emplace();
+    nextClipInfo.reset();
+    deltaVolume = 0;
+    musicState = BackgroundMusicState::NoMusic;
+    fadeInFinalVolume = 0;
+}
+
+// ---- effects ----
+
+void KelvaneAudioManager::PlaySoundEffect(const std::shared_ptr<AudioElement>& element, float volume) {
+    if (!SoundOn() || !element) return;
+    AudioElement::Clip clip = element->GetAudioClip();
+    if (!clip) return;
+    AudioChannel* chosen = nullptr;
+    for (auto& channel : commonAudioChannels)
+        if (!channel.IsPlaying()) {
+            chosen = &channel;
+            break;
+        }
+    if (!chosen)
+        for (auto& channel : commonAudioChannels)
+            if (!chosen || channel.IsOldest(*chosen)) chosen = &channel;
+    if (chosen) chosen->Play(clip, element->Pitch(), volume, 0.f);
+}
+
+void KelvaneAudioManager::PlaySoundEffect(const std::string& id, float volume) {
+    if (auto element = FindAudioElementById(id)) PlaySoundEffect(element, volume);
+}
+
+std::shared_ptr<AudioElement> KelvaneAudioManager::FindAudioElementById(const std::string& id) const {
+    for (const auto& e : audioCollection)
+        if (e->Id() == id) return e;
+    return nullptr;
+}
+
+// ---- music ----
+
+void KelvaneAudioManager::PlayBackgroundMusic(const std::shared_ptr<AudioElement>& element, float volume, float time) {
+    if (!SoundOn() || !element) return;
+    AudioElement::Clip clip = element->GetAudioClip();
+    if (!clip) return;
+    nextClipInfo = AudioClipInfo{clip, element->Pitch(), volume, time};
+}
+
+void KelvaneAudioManager::PlayBackgroundMusic(const std::string& id, float volume, float time) {
+    if (auto element = FindAudioElementById(id)) PlayBackgroundMusic(element, volume, time);
+}
+
+void KelvaneAudioManager::Update() {
+    if (AppHasMusic()) StepMusic();
+}
+
+void KelvaneAudioManager::BeginFadeOut() {
+    deltaVolume = backgroundMusicAudioChannel->Volume() / FADE_SECONDS;
+    musicState = BackgroundMusicState::FadeOut;
+}
+
+void KelvaneAudioManager::StepMusic() {
+    if (!backgroundMusicAudioChannel) return;
+    AudioChannel& music = *backgroundMusicAudioChannel;
+    const float dt = engine::Time::DeltaTime();
+    switch (musicState) {
+    case BackgroundMusicState::NoMusic:
+        if (nextClipInfo) {
+            music.Play(nextClipInfo->Clip, nextClipInfo->Pitch, 0.f, nextClipInfo->Time);
+            fadeInFinalVolume = nextClipInfo->Volume;
+            deltaVolume = nextClipInfo->Volume / FADE_SECONDS;
+            nextClipInfo.reset();
+            musicState = BackgroundMusicState::FadeIn;
+        }
+        break;
+    case BackgroundMusicState::FadeIn:
+        if (nextClipInfo) {
+            BeginFadeOut();
+        } else {
+            music.SetVolume(music.Volume() + deltaVolume * dt);
+            if (music.Volume() >= fadeInFinalVolume) musicState = BackgroundMusicState::Normal;
+        }
+        break;
+    case BackgroundMusicState::Normal:
+        if (nextClipInfo) BeginFadeOut();
+        break;
+    case BackgroundMusicState::FadeOut:
+        music.SetVolume(music.Volume() - deltaVolume * dt);
+        if (music.Volume() <= 0.f) musicState = BackgroundMusicState::NoMusic;
+        break;
+    }
+}
+
+float KelvaneAudioManager::StopBackgroundMusic() {
+    nextClipInfo.reset();
+    if (musicState != BackgroundMusicState::NoMusic) musicState = BackgroundMusicState::FadeOut;
+    return backgroundMusicAudioChannel ? backgroundMusicAudioChannel->GetCurrentTime() : 0.f;
+}
+
+void KelvaneAudioManager::StopAllSounds() {
+    if (AppHasMusic()) {
+        nextClipInfo.reset();
+        if (musicState != BackgroundMusicState::NoMusic) musicState = BackgroundMusicState::FadeOut;
+    }
+    for (auto& channel : commonAudioChannels)
+        if (channel.IsPlaying()) channel.Stop();
+}
+
+void KelvaneAudioManager::UnloadDynamicSounds(bool dynamicResources, bool dynamicExternal) {
+    for (auto& channel : commonAudioChannels)
+        if (channel.IsPlaying()) channel.Stop();
+    for (const auto& e : audioCollection)
+        if ((dynamicResources && e->IsLoadTypeDynamicResources()) || (dynamicExternal && e->IsLoadTypeDynamicExternal()))
+            e->UnloadAudioClip();
+    engine::Resources::UnloadUnusedAssets();
+}
+
+void KelvaneAudioManager::LoadDynamicExternalSounds(const std::vector<std::shared_ptr<AudioElement>>& elements) {
+    for (const auto& e : elements)
+        if (e) e->LoadClipFromExternalFile(this);
+}
+
+// ---- ambient sounds ----
+
+void KelvaneAudioManager::OnSceneStarted() {
+    if (!AppHasAmbient()) return;
+    ambientAudioChannels.emplace();
+    for (AmbientSound* ambient : engine::FindAll<AmbientSound>()) {
+        engine::AudioSource* source = ambient->audioSource.Get();
+        if (source) source->playOnAwake = false;
+        AudioChannel channel(source);
+        channel.Loop(ambient->loop);
+        ambientAudioChannels->emplace_back(ambient->id, channel);
+        if (ambient->loop && SoundOn()) ambientAudioChannels->back().second.Play();
+    }
+}
+
+void KelvaneAudioManager::PlayAmbientSound(const std::string& id) {
+    if (!AppHasAmbient() || !ambientAudioChannels) return;
+    for (auto& [name, channel] : *ambientAudioChannels)
+        if (name == id) {
+            if (SoundOn()) channel.Play();
+            return;
+        }
+}
+
+// ---- registry ----
+
+std::shared_ptr<AudioElement> KelvaneAudioManager::RegisterAudioElement(std::shared_ptr<AudioElement> element) {
+    audioCollection.push_back(element);
+    return element;
+}
+
+std::shared_ptr<AudioElement> KelvaneAudioManager::RegisterStockStaticSoundEffect(const std::string& id, const std::string& friendlyName,
+                                                                                  AudioElement::Clip clip, float pitch) {
+    return RegisterAudioElement(AudioElement::CreateStockStaticSound(id, friendlyName, std::move(clip), pitch));
+}
+
+std::shared_ptr<AudioElement> KelvaneAudioManager::RegisterStockStaticSoundEffect(const std::string& id, AudioElement::Clip clip,
+                                                                                  float pitch) {
+    return RegisterStockStaticSoundEffect(id, id, std::move(clip), pitch);
+}
+
+std::shared_ptr<AudioElement> KelvaneAudioManager::RegisterStockDynamicSoundEffect(const std::string& id, const std::string& friendlyName,
+                                                                                   const std::string& filename, float pitch) {
+    return RegisterAudioElement(AudioElement::CreateStockDynamicSound(id, friendlyName, filename, pitch));
+}
+
+std::shared_ptr<AudioElement> KelvaneAudioManager::RegisterBackgroundMusic(const std::string& id, AudioElement::Clip clip, float pitch) {
+    return RegisterAudioElement(AudioElement::CreateStockStaticBackgroundMusic(id, std::move(clip), pitch));
+}
+
+void KelvaneAudioManager::RemoveAudioElement(const std::string& id) {
+    std::vector<std::shared_ptr<AudioElement>> kept;
+    for (auto& e : audioCollection)
+        if (e->Id() != id) kept.push_back(e);
+    audioCollection = std::move(kept);
+}
+
+// ---- gallery ----
+
+std::string KelvaneAudioManager::GalleryKey(int index, const char* field) {
+    return std::string(PREFERENCES_KEY_GALLERY) + "/" + std::to_string(index) + "/" + field;
+}
+
+bool KelvaneAudioManager::ReadSoundFromExternalGallery(int index, std::string& id, std::string& friendlyName, std::string& filename) {
+    const std::string kId = GalleryKey(index, PREFERENCES_KEY_SOUND_ID);
+    const std::string kName = GalleryKey(index, PREFERENCES_KEY_SOUND_FRIENDLYNAME);
+    const std::string kFile = GalleryKey(index, PREFERENCES_KEY_SOUND_FILENAME);
+    if (!engine::Prefs::HasKey(kId) || !engine::Prefs::HasKey(kName) || !engine::Prefs::HasKey(kFile)) return false;
+    id = engine::Prefs::GetString(kId, "");
+    friendlyName = engine::Prefs::GetString(kName, "");
+    filename = engine::Prefs::GetString(kFile, "");
+    return true;
+}
+
+void KelvaneAudioManager::RegisterSoundsFromExternalGallery() {
+    std::string id, name, file;
+    for (int i = 0; ReadSoundFromExternalGallery(i, id, name, file); ++i)
+        if (!id.empty() && !name.empty() && !file.empty())
+            RegisterAudioElement(AudioElement::CreateExternalSound(id, name, file));
+}
+
+std::vector<std::shared_ptr<AudioElement>> KelvaneAudioManager::GetExternalGallery() const {
+    std::vector<std::shared_ptr<AudioElement>> out;
+    for (const auto& e : audioCollection)
+        if (e->IsLoadTypeDynamicExternal()) out.push_back(e);
+    return out;
+}
+
+int KelvaneAudioManager::GetNumberOfSoundsInExternalGallery() const { return static_cast<int>(GetExternalGallery().size()); }

@@ -6,12 +6,16 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "stories/StoryID.h"
 
 class Tools {
 public:
     // Starts a task on host that asks the engine to unload every asset nothing uses and ends
     // when the engine reports the unload finished (or when the host goes away first).
     static void UnloadUnusedResources(engine::Component* host);
+    // The member name of the id (part of the solved-mark key); a value that is no member
+    // gives its decimal digits.
+    static std::string StoryIDToString(StoryID id) { return StoryIDName(id); }
 };
 
 struct Scenes {

@@ -139,6 +139,7 @@ TEST_F(PopUps, BackCancelsTheTopPopUpFirstThenReachesTheHook) {
     TestScreen* screen = Screen();
     RecordingPopUp* a = Make("A");
     RecordingPopUp* b = Make("B", false);
+    engine::Ref<RecordingPopUp> aRef(a);
     a->ShowPopUp();
     b->ShowPopUp();
     EXPECT_TRUE(screen->IsPopUpVisible());
@@ -148,7 +149,7 @@ TEST_F(PopUps, BackCancelsTheTopPopUpFirstThenReachesTheHook) {
     EXPECT_TRUE(b->IsAlive());   // only hidden
     Back();
     EXPECT_EQ(log, (std::vector<std::string>{"B.cancel", "A.cancel"}));
-    EXPECT_FALSE(engine::Ref<RecordingPopUp>(a));   // destroyed
+    EXPECT_FALSE(aRef);   // destroyed
     EXPECT_EQ(screen->backHooks, 0);
     Back();
     EXPECT_EQ(screen->backHooks, 1);

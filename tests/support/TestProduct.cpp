@@ -1,5 +1,8 @@
 #include "support/TestProduct.h"
 
+#include <cmath>
+
+#include "audio/NocterraAudioManager.h"
 #include "core/KelvaneTools.h"
 #include "engine/platform/Log.h"
 
@@ -22,6 +25,14 @@ engine::Object* BuildScreen() {
     auto* screen = screenObject->AddComponent<TestScreen>();
     screen->mainCanvas = engine::Ref<engine::Canvas>(c);
     return screenObject;
+}
+
+std::shared_ptr<engine::AudioClip> Tone(float hz, float seconds, const char* name) {
+    const int rate = 22050;
+    std::vector<int16_t> samples(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(12000 * std::sin(2 * 3.14159265 * hz * static_cast<double>(i) / rate));
+    return engine::AudioClip::FromSamples(samples, 1, rate, name);
 }
 
 engine::Object* FadeElement(engine::Object* parent) {
@@ -60,6 +71,13 @@ void CoreTest::RegisterScenes() {
         if (options.fadeTemplates) {
             app->fadeInTemplate = FadeElement;
             app->fadeOutTemplate = FadeElement;
+        }
+        if (options.audio) {
+            app->music = true;
+            auto* audio = engine::Object::Create("Audio")->AddComponent<NocterraAudioManager>();
+            audio->numCommonAudioChannels = options.effectChannels;
+            audio->clipBackgroundMusic = Tone(220.f, options.musicSeconds, "music");
+            audio->clipFlip = Tone(880.f, 0.15f, "flip");
         }
         engine::Object::Create("ClickCorrector")->AddComponent<ClickCorrector>();
         engine::Object::Create("EventSystem")->AddComponent<engine::EventSystem>();

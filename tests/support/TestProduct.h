@@ -31,6 +31,7 @@ public:
     std::string GetAndroidPackageName() override { return packageName; }
     std::vector<SceneTransition> GetFadeSceneTransitions() override { return fades; }
     bool ShouldMakeVideoSimulations() override { return videoSimulations; }
+    bool HasBackgroundMusic() override { return music; }
     void OnUpdateDetected(const std::string& oldVersion, const std::string& newVersion) override {
         updates.emplace_back(oldVersion, newVersion);
     }
@@ -41,6 +42,7 @@ public:
     std::string packageName = "abc";
     std::vector<SceneTransition> fades;
     bool videoSimulations = false;
+    bool music = false;
     std::vector<std::pair<std::string, std::string>> updates;
     std::vector<std::string> beforeLoads;
     int specificInits = 0;
@@ -80,6 +82,9 @@ public:
 struct FirstSceneOptions {
     bool startCover = false;
     bool fadeTemplates = false;
+    bool audio = false;          // a product audio manager with generated clips and music on
+    int effectChannels = 2;
+    float musicSeconds = 4.f;
 };
 
 // Each test gets a fresh engine with the test product's scenes registered: "Start" (the first

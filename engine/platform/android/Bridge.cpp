@@ -1,5 +1,6 @@
 #include "engine/platform/android/Bridge.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -84,9 +85,20 @@ private:
 };
 } // namespace
 
-Model& Model::Current() { return Engine::Current().Service<Model>(); }
+namespace {
+// The UI thread reaches the model without going through the engine's service table.
+std::atomic<Model*> g_model{nullptr};
+} // namespace
+
+Model& Model::Current() {
+    if (Model* m = g_model.load()) return *m;
+    return Engine::Current().Service<Model>();
+}
+
+Model::~Model() { g_model.store(nullptr); }
 
 Model::Model() {
+    g_model.store(this);
     if (Engine::Exists() && Engine::Current().Config().backend == Backend::Window)
         pluginDeviceLanguage = DeviceLanguageFromLocale();
 
@@ -150,6 +162,79 @@ Model::Model() {
     });
     DefineClass("android.os.Build$VERSION");
 
+    DefineMethod("android.app.Activity", "startActivity", [this](JObject*, const std::vector<Value>& a) -> Value {
+        auto intent = As<ObjectRef>(a.at(0), "intent");
+        if (!intent || intent->className != "android.content.Intent") throw JavaException("startActivity needs an intent");
+        IntentRecord r;
+        if (auto* v = std::get_if<std::string>(&intent->fields["action"])) r.action = *v;
+        if (auto* v = std::get_if<std::string>(&intent->fields["type"])) r.type = *v;
+        for (const auto& [key, value] : intent->fields) {
+            if (key.rfind("extra:", 0) != 0) continue;
+            if (auto* text = std::get_if<std::string>(&value))
+                r.extras[key.substr(6)] = *text;
+            else if (auto* obj = std::get_if<ObjectRef>(&value); obj && *obj && (*obj)->className == "android.net.Uri")
+                r.extras[key.substr(6)] = As<std::string>((*obj)->fields["text"]);
+        }
+        startedActivities.push_back(std::move(r));
+        return {};
+    });
+    DefineMethod("android.app.Activity", "runOnUiThread", [](JObject*, const std::vector<Value>& a) -> Value {
+        auto runnable = As<ObjectRef>(a.at(0), "runnable");
+        if (!runnable || !runnable->run) throw JavaException("runOnUiThread needs a runnable");
+        RunOnUiThread(runnable->run);
+        return {};
+    });
+    DefineMethod("android.app.Activity", "getApplicationContext",
+                 [](JObject*, const std::vector<Value>&) -> Value { return NewObject("android.content.Context"); });
+
+    DefineClass("android.content.Intent");
+    for (const char* field : {"ACTION_SEND", "EXTRA_STREAM", "EXTRA_SUBJECT", "EXTRA_TEXT"})
+        DefineStaticField("android.content.Intent", field,
+                          std::string(field[0] == 'A' ? "android.intent.action.SEND" : "android.intent.extra.") +
+                              (field[0] == 'A' ? "" : std::string(field + 6)));
+    DefineMethod("android.content.Intent", "setAction", [](JObject* self, const std::vector<Value>& a) -> Value {
+        self->fields["action"] = As<std::string>(a.at(0), "action");
+        return {};
+    });
+    DefineMethod("android.content.Intent", "setType", [](JObject* self, const std::vector<Value>& a) -> Value {
+        self->fields["type"] = As<std::string>(a.at(0), "type");
+        return {};
+    });
+    DefineMethod("android.content.Intent", "putExtra", [](JObject* self, const std::vector<Value>& a) -> Value {
+        self->fields["extra:" + As<std::string>(a.at(0), "extra name")] = a.at(1);
+        return {};
+    });
+    DefineClass("android.net.Uri");
+    DefineStaticMethod("android.net.Uri", "parse", [](JObject*, const std::vector<Value>& a) -> Value {
+        auto uri = NewObject("android.net.Uri");
+        uri->fields["text"] = As<std::string>(a.at(0), "address");
+        return uri;
+    });
+    DefineClass("java.lang.String");
+    DefineConstructor("java.lang.String", [](JObject* self, const std::vector<Value>& a) -> Value {
+        self->fields["value"] = As<std::string>(a.at(0), "text");
+        return {};
+    });
+    DefineClass("android.widget.Toast");
+    DefineStaticField("android.widget.Toast", "LENGTH_SHORT", 0);
+    DefineStaticField("android.widget.Toast", "LENGTH_LONG", 1);
+    DefineStaticMethod("android.widget.Toast", "makeText", [](JObject*, const std::vector<Value>& a) -> Value {
+        auto context = As<ObjectRef>(a.at(0), "context");
+        auto text = As<ObjectRef>(a.at(1), "text");
+        if (!context || !text) throw JavaException("makeText needs a context and a text");
+        auto toast = NewObject("android.widget.Toast");
+        toast->fields["text"] = text->fields["value"];
+        toast->fields["duration"] = As<int>(a.at(2), "duration");
+        return toast;
+    });
+    DefineMethod("android.widget.Toast", "show", [this](JObject* self, const std::vector<Value>&) -> Value {
+        ToastRecord r{As<std::string>(self->fields["text"]), As<int>(self->fields["duration"]),
+                      std::this_thread::get_id() != mainThread_};
+        std::lock_guard lock(toastMutex_);
+        toasts_.push_back(std::move(r));
+        return {};
+    });
+
     DefineClass(kPluginClass);
     DefineConstructor(kPluginClass, [](JObject* self, const std::vector<Value>& a) -> Value {
         auto act = As<ObjectRef>(a.at(0), "activity");
@@ -178,6 +263,17 @@ Model::Model() {
         As<long long>(a.at(0), "milliseconds");
         return {};
     });
+}
+
+std::vector<ToastRecord> Model::Toasts() const {
+    std::lock_guard lock(toastMutex_);
+    return toasts_;
+}
+
+ObjectRef MakeRunnable(std::function<void()> body) {
+    auto o = NewObject("java.lang.Runnable");
+    o->run = std::move(body);
+    return o;
 }
 
 void Model::DefineClass(const std::string& name) { classes_.try_emplace(name); }

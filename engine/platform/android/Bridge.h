@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -33,7 +35,11 @@ public:
 struct JObject {
     std::string className;
     std::map<std::string, Value, std::less<>> fields;
+    std::function<void()> run;   // a java.lang.Runnable's body
 };
+
+// A runnable object to hand to Android (for runOnUiThread).
+ObjectRef MakeRunnable(std::function<void()> body);
 
 template <typename T> T As(const Value& v, std::string_view what = "value");
 
@@ -77,6 +83,18 @@ void WaitForUiThread();
 inline constexpr const char* kPlayerClass = "org.nocterra.engine.PlayerActivity";
 inline constexpr const char* kPluginClass = "org.nocterra.plugin.KelvaneToolsPlugin";
 
+struct IntentRecord {
+    std::string action;
+    std::string type;
+    std::map<std::string, std::string, std::less<>> extras;   // extra name -> text (a Uri as its text)
+};
+
+struct ToastRecord {
+    std::string text;
+    int duration = 0;   // LENGTH_SHORT 0, LENGTH_LONG 1
+    bool onUiThread = false;
+};
+
 struct TaskDescriptionRecord {
     std::string label;
     int color = 0;
@@ -111,9 +129,14 @@ public:
     std::vector<TaskDescriptionRecord> taskDescriptions;
     std::vector<std::string> clipboard;
     std::vector<std::string> pluginCalls;     // plug-in methods called, in order
-    int pluginObjectsAlive = 0;
+    std::vector<IntentRecord> startedActivities;
+    // Toasts are shown on the UI thread: read them after WaitForUiThread.
+    std::vector<ToastRecord> Toasts() const;
 
     Model();
+    ~Model();
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
 
 private:
     friend class JavaClass;
@@ -127,6 +150,9 @@ private:
     void Check(std::string_view cls, std::string_view member = {}) const;
     std::map<std::string, ClassDef, std::less<>> classes_;
     std::set<std::string, std::less<>> failing_;
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    mutable std::mutex toastMutex_;
+    std::vector<ToastRecord> toasts_;
 };
 
 // ---- value conversion ----
