@@ -15,6 +15,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/android/Bridge.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/text/Fonts.h"
 #include "simulator/KelvaneSimulator.h"
 
 namespace {
@@ -190,7 +191,10 @@ std::vector<KelvaneLanguage> KelvaneApp::GetAvailableLanguageCodes() {
 
 void KelvaneApp::SetLanguage(KelvaneLanguage value) {
     language = value;
-    WriteLanguageToPreferences(KelvaneLanguageTools::LanguageToString(value, "en"));
+    const std::string code = KelvaneLanguageTools::LanguageToString(value, "en");
+    WriteLanguageToPreferences(code);
+    // Han characters take the regional face of the language shown.
+    engine::Fonts::SetLanguageHint(code);
 }
 
 void KelvaneApp::WriteLanguageToPreferences(const std::string& code) {

@@ -3,11 +3,14 @@
 // The languages the framework knows, and the tables that turn them into codes and back.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/platform/Application.h"
+
+class TextProvider;
 
 enum class KelvaneLanguage : int {
     Bengali = 0, Bulgarian = 1, Catalan = 2, SimplifiedChinese = 3, TraditionalChinese = 4,
@@ -32,4 +35,6 @@ public:
     static std::string GetPListLanguageCode(KelvaneLanguage language);
     // The current language is written in ideograms (both Chinese forms and Japanese).
     static bool IsCurrentlyIdeogram();
+    // Refills every given text component in the language now current, in order.
+    static void ReloadSceneTexts(std::span<TextProvider* const> sceneTexts);
 };

@@ -1,6 +1,7 @@
 #include "texts/KelvaneLanguage.h"
 
 #include "core/KelvaneApp.h"
+#include "texts/TextProvider.h"
 
 namespace {
 constexpr int kLanguageCount = 32;
@@ -80,4 +81,9 @@ bool KelvaneLanguageTools::IsCurrentlyIdeogram() {
     const KelvaneLanguage l = app->Language();
     return l == KelvaneLanguage::SimplifiedChinese || l == KelvaneLanguage::TraditionalChinese ||
            l == KelvaneLanguage::Japanese;
+}
+
+void KelvaneLanguageTools::ReloadSceneTexts(std::span<TextProvider* const> sceneTexts) {
+    for (TextProvider* text : sceneTexts)
+        if (text) text->UpdateText();
 }

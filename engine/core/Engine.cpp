@@ -10,6 +10,7 @@ namespace engine {
 
 namespace {
 std::unique_ptr<Engine> g_engine;
+unsigned long long g_generations = 0;
 }
 
 Engine& Engine::Create(EngineConfig config) {
@@ -32,13 +33,21 @@ void Engine::Shutdown() {
     g_engine.reset();
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {}
+Engine::Engine(EngineConfig config) : config_(std::move(config)), generation_(++g_generations) {}
 
 Engine::~Engine() {
     for (auto& t : tasks_)
         if (t.handle) t.handle.destroy();
     // Services go in the reverse order of their making, so later ones may use earlier ones.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    // Remembered lookups are dropped first; a service made again while others go is freed too.
+    generation_ = ++g_generations;
+    while (!serviceOrder_.empty()) {
+        const std::type_index type = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        std::shared_ptr<void> holder = std::move(services_[type]);
+        services_.erase(type);
+        holder.reset();
+    }
 }
 
 void Engine::AddPhaseHook(Phase phase, std::function<void()> hook) {

@@ -107,6 +107,7 @@ private:
     std::vector<std::function<void()>> hooks_[4];
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::type_index> serviceOrder_;
+    unsigned long long generation_;           // distinct for every engine of the process
     int constructionDepth_ = 0;
     bool dirty_ = false;                     // something was destroyed this frame
     unsigned long long nextOrder_ = 0;
@@ -135,12 +136,20 @@ T* Engine::FindFirst(bool includeInactive) const {
 
 template <typename T>
 T& Engine::Service() {
+    // Looked up on every preference read and log line: remember the answer per engine.
+    struct Cache {
+        unsigned long long generation = 0;
+        T* service = nullptr;
+    };
+    static Cache cache;
+    if (cache.generation == generation_ && cache.service) return *cache.service;
     auto it = services_.find(typeid(T));
     if (it == services_.end()) {
         it = services_.emplace(typeid(T), std::make_shared<T>()).first;
         serviceOrder_.push_back(typeid(T));
     }
-    return *static_cast<T*>(it->second.get());
+    cache = {generation_, static_cast<T*>(it->second.get())};
+    return *cache.service;
 }
 
 // Shorthands for the current engine.

@@ -1,16 +1,51 @@
 // engine/platform/Input.h
 #pragma once
 
+#include <vector>
+
+#include "engine/core/Color.h"
+
 namespace engine {
 
 enum class Key { Back };
 
-// Keyboard-like input, read per frame. Key releases injected (by a backend or a test) take
-// effect at the next frame's input phase and are visible for that one frame.
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int id = 0;
+    Vector2 position{};          // screen pixels, origin bottom left, y up
+    Vector2 deltaPosition{};     // movement since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class PointerAction { Down, Move, Up };
+
+struct PointerEvent {
+    PointerAction action = PointerAction::Down;
+    int id = 0;
+    Vector2 position{};
+};
+
+// Keyboard-like input and touches, read per frame. Everything injected (by a backend or a
+// test) takes effect at the next frame's input phase; a key release is visible for that one
+// frame. The window backend's mouse is touch 0.
 class Input {
 public:
     static bool GetKeyUp(Key key);
     static void InjectKeyUp(Key key);
+
+    // Pointer events in screen pixels (origin bottom left, y up), kept in injection order.
+    static void InjectPointerDown(int id, Vector2 position);
+    static void InjectPointerMove(int id, Vector2 position);
+    static void InjectPointerUp(int id, Vector2 position);
+    // This frame's pointer events, in order (the UI's event system reads them).
+    static const std::vector<PointerEvent>& PointerEvents();
+
+    // The touches of this frame, in the order they began. An ended touch is listed, as Ended,
+    // in the frame it ends; one that begins and ends between two frames is listed as Began in
+    // one frame and as Ended in the next.
+    static int TouchCount();
+    static Touch GetTouch(int index);   // out of range: a default touch
 };
 
 } // namespace engine

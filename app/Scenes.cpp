@@ -1,0 +1,10 @@
+#include "app/Scenes.h"
+
+#include "engine/core/Engine.h"
+#include "screens/stories/StoryScenes.h"
+
+void RegisterScenes() {
+    auto& scenes = engine::Engine::Current().Scenes();
+    scenes.Register("Start", BuildStartScene);
+    scenes.Register("Stories", BuildStoriesScene);
+}

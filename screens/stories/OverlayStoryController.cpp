@@ -1,0 +1,127 @@
+#include "screens/stories/OverlayStoryController.h"
+
+#include "android/KelvaneShare.h"
+#include "audio/NocterraAudioManager.h"
+#include "core/KelvaneTools.h"
+#include "core/NocterraApp.h"
+#include "core/Tools.h"
+#include "screens/stories/InterfaceStories.h"
+#include "stories/Story.h"
+#include "stories/StoryFilter.h"
+#include "texts/TextProvider.h"
+
+namespace {
+engine::Color ToColor(engine::Color32 c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
+
+bool IsIdeogramLanguage() {
+    auto app = KelvaneApp::Instance();
+    if (!app) return false;
+    const KelvaneLanguage l = app->Language();
+    return l == KelvaneLanguage::SimplifiedChinese || l == KelvaneLanguage::TraditionalChinese || l == KelvaneLanguage::Japanese;
+}
+} // namespace
+
+void OverlayStoryController::Initialize(std::shared_ptr<Story> newStory, InterfaceStories* screen, StoryThumbController* thumb) {
+    std::shared_ptr<Story> previous = std::move(story);
+    story = std::move(newStory);
+    storyThumbController = engine::Ref<StoryThumbController>(thumb);
+    if (!story) return;
+    const engine::Color text = ToColor(story->TextColor());
+    if (auto* bg = background.Get()) bg->color = ToColor(story->BackgroundColor());
+    if (auto* l = textTitle.Get()) l->text = std::string(story->Title());
+    std::string riddle(story->Description()), solution(story->Solution());
+    if (IsIdeogramLanguage()) {
+        riddle = KelvaneTools::FormatChineseOrJapaneseText(riddle, ASIAN_CHARS_PER_LINE);
+        solution = KelvaneTools::FormatChineseOrJapaneseText(solution, ASIAN_CHARS_PER_LINE);
+    }
+    if (auto* l = textDescription.Get()) l->text = riddle;
+    if (auto* l = solutionDescription.Get()) l->text = solution;
+    for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
+             textTitle.Get(), textDescription.Get(), textButtonSolution.Get(), solutionTitle.Get(), solutionDescription.Get(),
+             imageButtonSolution.Get(), imageBackStory.Get(), imageBackSolution.Get(), solvedCheckBackground.Get(),
+             solvedCheckmark.Get(), testCheckSolved.Get(), imageDescriptionSolved.Get()})
+        if (g) g->color = text;
+    // Only one big picture at a time: the previous story's goes before the new one loads.
+    if (auto* img = storyImage.Get()) img->sprite.reset();
+    if (previous) previous->FreeStoryBig();
+    Tools::UnloadUnusedResources(this);
+    if (auto* img = storyImage.Get()) img->sprite = story->GetStoryBig();
+    interfaceStories = engine::Ref<InterfaceStories>(screen);
+    if (auto* t = toggleSolved.Get()) t->SetIsOnWithoutNotify(story->AlreadyChecked());
+    for (engine::Image* icon : {iconShareStory.Get(), iconShareSolution.Get()})
+        if (icon) icon->color = text;
+    isShowingStoryOrSolution = true;
+    if (auto* badge = descriptionSolved.Get()) badge->SetActive(story->AlreadyChecked());
+    if (auto* d = imageDifficulty.Get()) d->color = Story::GetDifficultyColor(story->StoryDifficulty());
+}
+
+void OverlayStoryController::OnClickSolution() {
+    InterfaceStories* screen = interfaceStories.Get();
+    if (screen && screen->animationBackground) screen->animationBackground->SetActive(true);
+    if (screen && screen->animatorStory) screen->animatorStory->SetBool("ShowSolution", true);
+    NocterraAudioManager::PlayFlipSolution();
+    isShowingSolution = true;
+}
+
+void OverlayStoryController::OnClickBackSolution() {
+    isShowingSolution = false;
+    HideSolution();
+}
+
+void OverlayStoryController::HideSolution() {
+    InterfaceStories* screen = interfaceStories.Get();
+    if (screen && screen->animatorStory) screen->animatorStory->SetBool("ShowSolution", false);
+    NocterraAudioManager::PlayFlipSolution();
+}
+
+void OverlayStoryController::OnClickBackStory() {
+    isShowingStoryOrSolution = false;
+    if (InterfaceStories* screen = interfaceStories.Get()) screen->ReturnToList();
+}
+
+void OverlayStoryController::FreeResources() {
+    if (auto* img = storyImage.Get()) img->sprite.reset();
+    if (story) story->FreeStoryBig();
+}
+
+void OverlayStoryController::OnToggleSolved(bool value) {
+    if (!story) return;
+    story->SetAlreadyChecked(value);
+    story->SaveStoryState();
+    if (auto* thumb = storyThumbController.Get()) thumb->SetChecked(value);
+    if (auto* badge = descriptionSolved.Get()) badge->SetActive(value);
+    NocterraApp* app = NocterraApp::Instance();
+    StoryFilter* filter = app ? app->Filter() : nullptr;
+    if (filter && !(value ? filter->Solved() : filter->Unsolved()))
+        if (InterfaceStories* screen = interfaceStories.Get()) screen->ShowStorySlot(story->Id(), false);
+}
+
+std::string OverlayStoryController::GetShareText(bool solution) const {
+    std::string text = TextProvider::GetText("AppName") + " - " + (story ? std::string(story->Title()) : std::string());
+    if (solution) text += ": " + TextProvider::GetText("ShareSolution");
+    return text;
+}
+
+void OverlayStoryController::OnShareStory() {
+    if (InterfaceStories* screen = interfaceStories.Get(); screen && screen->shareScript)
+        screen->shareScript->ShareScreenshot(GetShareText(false));
+}
+
+void OverlayStoryController::OnShareSolution() {
+    if (InterfaceStories* screen = interfaceStories.Get(); screen && screen->shareScript)
+        screen->shareScript->ShareScreenshot(GetShareText(true));
+}
+
+void OverlayStoryController::BlurSolution(bool blur) {
+    if (auto* cover = blurSolution.Get()) cover->SetActive(blur);
+}
+
+void OverlaySuggestController::OnClickBack() {
+    if (InterfaceStories* screen = interfaceStories.Get()) screen->ShowSuggestStory(false);
+}
+
+void OverlaySuggestController::OnSendStory() {
+    KelvaneTools::RequestSendEmail(TextProvider::GetText("AppEmail"), TextProvider::GetText("SuggestSubject"),
+                                   TextProvider::GetText("SuggestBody"));
+    OnClickBack();
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "android/KelvaneShare.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/android/Bridge.h"
+#include "support/TestProduct.h"
+
+using engine::android::Model;
+namespace fs = std::filesystem;
+
+class Share : public CoreTest {
+protected:
+    KelvaneShare* MakeShare() { return engine::Object::Create("Share")->AddComponent<KelvaneShare>(); }
+    std::string Shot() { return engine::Application::PersistentDataPath() + "/screenshot.png"; }
+    std::string Head(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string head(4, '\0');
+        in.read(head.data(), 4);
+        return head;
+    }
+};
+
+TEST_F(Share, CapturesThenStartsTheSendIntentWithItsFields) {
+    Boot();
+    MakeShare()->ShareScreenshot("abc");
+    EXPECT_TRUE(Model::Current().startedActivities.empty());   // the capture comes after the frame
+    Step(8);
+    ASSERT_EQ(Model::Current().startedActivities.size(), 1u);
+    const auto& intent = Model::Current().startedActivities[0];
+    EXPECT_EQ(intent.action, "android.intent.action.SEND");
+    EXPECT_EQ(intent.type, "image/png");
+    EXPECT_EQ(intent.extras.at("android.intent.extra.STREAM"), "file://" + Shot());
+    EXPECT_EQ(intent.extras.at("android.intent.extra.SUBJECT"), "Test");
+    EXPECT_EQ(intent.extras.at("android.intent.extra.TEXT"), "abc");   // the test product's hook
+    EXPECT_TRUE(fs::exists(Shot()));
+    EXPECT_FALSE(fs::exists(Shot() + ".part"));
+}
+
+TEST_F(Share, AnOldPictureIsDeletedBeforeTheCaptureAndNeverShared) {
+    Boot();
+    std::ofstream(Shot()) << "old picture";
+    MakeShare()->ShareScreenshot("x");
+    EXPECT_FALSE(fs::exists(Shot()));   // gone before the capture is even written
+    Step(8);
+    ASSERT_EQ(Model::Current().startedActivities.size(), 1u);
+    EXPECT_EQ(Head(Shot()), "\x89PNG");
+}
+
+TEST_F(Share, TwoQuickTapsShareTwiceWithoutAHalfWrittenFile) {
+    Boot();
+    KelvaneShare* share = MakeShare();
+    share->ShareScreenshot("one");
+    share->ShareScreenshot("two");
+    Step(10);
+    EXPECT_EQ(Model::Current().startedActivities.size(), 2u);
+    EXPECT_FALSE(fs::exists(Shot() + ".part"));
+}
+
+TEST_F(Share, LeavingTheSceneEndsAWaitingShare) {
+    Boot();
+    MakeShare()->ShareScreenshot("x");
+    KelvaneApp::LoadAppScene("Stories");   // the share goes with its scene before the capture is written
+    Step(2);
+    Step(5);
+    EXPECT_TRUE(Model::Current().startedActivities.empty());
+}
+
+TEST_F(Share, IntentFailureOrNoActivityStartsNothingAndFailsNothing) {
+    Boot();
+    KelvaneShare* share = MakeShare();
+    Model::Current().Fail("android.content.Intent.putExtra");
+    share->ShareFile("t", "/tmp/x.png");
+    EXPECT_TRUE(Model::Current().startedActivities.empty());
+    Model::Current().StopFailing();
+    Model::Current().DefineStaticField(engine::android::kPlayerClass, "currentActivity", engine::android::ObjectRef());
+    share->ShareFile("t", "/tmp/x.png");
+    EXPECT_TRUE(Model::Current().startedActivities.empty());
+}
+
+TEST_F(Share, ToastsRunOnTheUiThreadEachWithItsOwnText) {
+    Boot();
+    auto* toast = engine::Object::Create("Toast")->AddComponent<KelvaneToast>();
+    auto* second = engine::Object::Create("Toast2")->AddComponent<KelvaneToast>();
+    engine::Ref<KelvaneToast> secondRef(second);
+    Step();
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(KelvaneToast::Instance().Get(), toast);
+    toast->ShowToast("first", true);
+    toast->ShowToast("second", false);
+    engine::android::WaitForUiThread();
+    const auto toasts = Model::Current().Toasts();
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts[0].text, "first");
+    EXPECT_EQ(toasts[0].duration, 0);
+    EXPECT_EQ(toasts[1].text, "second");
+    EXPECT_EQ(toasts[1].duration, 1);
+    EXPECT_TRUE(toasts[0].onUiThread);
+}

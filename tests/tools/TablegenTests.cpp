@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numeric>
+
+#include "tools/tablegen/Emit.h"
+#include "tools/tablegen/Facts.h"
+#include "tools/tablegen/Stories.h"
+#include "tools/tablegen/Texts.h"
+
+namespace {
+
+const std::string kStoryChecks = std::string(NOCTERRA_SOURCE_DIR) + "/content/fixtures/checks/";
+const std::string kTextChecks = std::string(NOCTERRA_SOURCE_DIR) + "/texts/data/fixtures/";
+
+std::string Messages(const tablegen::Violations& v) {
+    std::string out;
+    for (const auto& x : v) out += tablegen::Format(x) + "\n";
+    return out;
+}
+
+bool Has(const tablegen::Violations& v, const std::string& where, const std::string& rule) {
+    for (const auto& x : v)
+        if (x.where == where && x.rule.find(rule) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+// Each small table breaks one rule; the check names the file, the place and the rule.
+TEST(TablegenStories, EachRuleIsNamedWithFileAndId) {
+    struct Case { const char* file; const char* where; const char* rule; };
+    const Case cases[] = {
+        {"not-json.en.json", "file", "is not valid JSON"},
+        {"not-array.en.json", "table", "must be an array of stories"},
+        {"repeated-key.en.json", "entry 0", "repeats the key \"title\""},
+        {"unknown-field.en.json", "entry 0", "has the unknown field \"author\""},
+        {"lacks-field.en.json", "entry 0", "lacks the field \"solution\""},
+        {"unknown-id.en.json", "entry 0", "\"GlassOfMilk\" is not a story id"},
+        {"first-id.en.json", "id 2 (LastTrain)", "the first story must be id 0"},
+        {"order.en.json", "id 2 (LastTrain)", "ids must ascend: it follows id 3"},
+        {"empty.en.json", "id 0 (GlassOfWater)", "title is empty"},
+        {"blank.en.json", "id 0 (GlassOfWater)", "description is blank"},
+        {"leading-blank.en.json", "id 0 (GlassOfWater)", "solution begins with a blank"},
+        {"tab.en.json", "id 0 (GlassOfWater)", "description holds a tab"},
+        {"carriage-return.en.json", "id 0 (GlassOfWater)", "solution holds a carriage return"},
+        {"control.en.json", "id 0 (GlassOfWater)", "description holds a control character U+0007"},
+        {"angle.en.json", "id 0 (GlassOfWater)", "description holds an angle bracket"},
+        {"brace.en.json", "id 0 (GlassOfWater)", "solution holds a brace"},
+        {"backslash.en.json", "id 0 (GlassOfWater)", "description holds a backslash"},
+        {"astral.en.json", "id 0 (GlassOfWater)", "title holds a character outside the Basic Multilingual Plane (U+1F600)"},
+        {"not-precomposed.en.json", "id 0 (GlassOfWater)", "title is not in precomposed form (NFC)"},
+        {"line-feed.en.json", "id 0 (GlassOfWater)", "description holds a line feed; only Thai riddles and solutions may"},
+        {"title-line-feed.th.json", "id 0 (GlassOfWater)", "title holds a line feed"},
+        {"two-line-feeds.th.json", "id 0 (GlassOfWater)", "description holds two line feeds in a row"},
+        {"edge-line-feed.th.json", "id 0 (GlassOfWater)", "solution begins or ends with a line feed"},
+        {"blank-beside-line-feed.th.json", "id 0 (GlassOfWater)", "description has a blank beside a line feed"},
+        {"title-length.en.json", "id 0 (GlassOfWater)", "title is 43 UTF-16 units long; titles run from 1 to 42"},
+        {"riddle-length.en.json", "id 0 (GlassOfWater)", "description is 10 UTF-16 units long; riddles run from 11 to 563"},
+        {"solution-length.en.json", "id 0 (GlassOfWater)", "solution is 698 UTF-16 units long; solutions run from 10 to 697"},
+        {"repeated-title.en.json", "id 2 (LastTrain)", "repeats the title of id 0"},
+        {"repeated-description.en.json", "id 2 (LastTrain)", "repeats the description of id 0"},
+        {"repeated-solution.en.json", "id 2 (LastTrain)", "repeats the solution of id 0"},
+        {"shared-title.sk.json", "id 30 (JobDeath)", "repeats the title of id 4"},
+        {"same-fields.en.json", "id 0 (GlassOfWater)", "the same text stands in two of its fields"},
+        {"no-product-name.en.json", "id 95 (NocterraDetective)", "solution must name Nocterra"},
+        {"empty-group.en.json", "table", "group 1 (ids 16-33) is empty while a later group holds stories"},
+        {"table-code.xx.json", "file", "\"xx\" is not the code of a story table"},
+    };
+    for (const auto& c : cases) {
+        tablegen::StoryTableData table;
+        const auto v = tablegen::LoadStoryTable(kStoryChecks + c.file, true, table);
+        ASSERT_FALSE(v.empty()) << c.file;
+        EXPECT_TRUE(Has(v, c.where, c.rule)) << c.file << ":\n" << Messages(v);
+        EXPECT_EQ(v[0].file, kStoryChecks + c.file);
+    }
+}
+
+TEST(TablegenStories, TheOneSharedTitleOfItsTableIsAllowed) {
+    tablegen::StoryTableData table;
+    const auto v = tablegen::LoadStoryTable(kStoryChecks + "shared-title.uk.json", true, table);
+    EXPECT_TRUE(v.empty()) << Messages(v);
+}
+
+TEST(TablegenStories, ATableIsCheckedAgainstTheFactsOfItsLanguage) {
+    tablegen::StoryTableData table;
+    auto v = tablegen::LoadStoryTable(kStoryChecks + "complete.hr.json", false, table);
+    EXPECT_TRUE(v.empty()) << Messages(v);
+    EXPECT_EQ(table.entries.size(), 63u);
+
+    v = tablegen::LoadStoryTable(kStoryChecks + "missing-id.hr.json", false, table);
+    EXPECT_TRUE(Has(v, "id 64 (Snoring)", "is missing: the hr table holds it")) << Messages(v);
+    EXPECT_TRUE(Has(v, "table", "holds 62 stories; the hr table holds 63")) << Messages(v);
+    EXPECT_TRUE(Has(v, "table", "ends at id 63; the hr table ends at id 64")) << Messages(v);
+    EXPECT_TRUE(Has(v, "table", "group 3 (ids 50-64) holds 14 stories; the hr table has 15 there")) << Messages(v);
+
+    v = tablegen::LoadStoryTable(kStoryChecks + "extra-id.hr.json", false, table);
+    EXPECT_TRUE(Has(v, "id 23 (Password)", "is not held by the hr table")) << Messages(v);
+    EXPECT_TRUE(Has(v, "table", "group 1 (ids 16-33) holds 18 stories; the hr table has 17 there")) << Messages(v);
+
+    // The same small table passes the text rules when the facts are left out.
+    v = tablegen::LoadStoryTable(kStoryChecks + "missing-id.hr.json", true, table);
+    EXPECT_TRUE(v.empty()) << Messages(v);
+}
+
+TEST(TablegenStories, TheTestTablesOfFullShapeMatchTheirFacts) {
+    for (const char* file : {"english-shape.en.json", "spanish-shape.es.json"}) {
+        tablegen::StoryTableData table;
+        const auto v = tablegen::LoadStoryTable(std::string(NOCTERRA_SOURCE_DIR) + "/content/fixtures/" + file, false, table);
+        EXPECT_TRUE(v.empty()) << Messages(v);
+    }
+}
+
+// The facts of the 27 tables agree with themselves and with the groups.
+TEST(TablegenFacts, EveryTableIsConsistent) {
+    const auto& groups = tablegen::StoryGroups();
+    ASSERT_EQ(groups.size(), 14u);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        EXPECT_EQ(groups[g].firstId, g == 0 ? 0 : groups[g - 1].lastId + 1);
+    }
+    EXPECT_EQ(groups.back().lastId, 210);
+    int total = 0;
+    ASSERT_EQ(tablegen::StoryTables().size(), 27u);
+    for (const auto& t : tablegen::StoryTables()) {
+        total += t.count;
+        EXPECT_EQ(t.count, t.highestId + 1 - static_cast<int>(t.absentIds.size())) << t.code;
+        EXPECT_EQ(std::accumulate(t.storiesPerGroup.begin(), t.storiesPerGroup.end(), 0), t.count) << t.code;
+        for (size_t g = 0; g < t.storiesPerGroup.size(); ++g) {
+            int n = 0;
+            for (int id = groups[g].firstId; id <= std::min(groups[g].lastId, t.highestId); ++id)
+                if (std::find(t.absentIds.begin(), t.absentIds.end(), id) == t.absentIds.end()) ++n;
+            EXPECT_EQ(t.storiesPerGroup[g], n) << t.code << " group " << g;
+            EXPECT_GT(n, 0) << t.code << " group " << g;
+        }
+        EXPECT_LE(t.absentIds.size(), 9u) << t.code;
+        EXPECT_EQ(tablegen::Language(tablegen::LanguageByCode(t.code)).member, t.language) << t.code;
+        const bool holds1 = t.highestId >= 1 && std::find(t.absentIds.begin(), t.absentIds.end(), 1) == t.absentIds.end();
+        const bool holds23 = t.highestId >= 23 && std::find(t.absentIds.begin(), t.absentIds.end(), 23) == t.absentIds.end();
+        EXPECT_EQ(holds1, t.code == "es" || t.code == "pt") << t.code;
+        EXPECT_EQ(holds23, t.code == "es" || t.code == "it" || t.code == "pl") << t.code;
+    }
+    EXPECT_EQ(total, 3822);
+}
+
+TEST(TablegenEmit, LiteralsKeepEveryByte) {
+    EXPECT_EQ(tablegen::CppLiteral("a\"b\\c\nd"), "\"a\\\"b\\\\c\\nd\"sv");
+    EXPECT_EQ(tablegen::CppLiteral("é?"), "\"\\303\\251\\?\"sv");
+    EXPECT_EQ(tablegen::CppLiteral("\r\n"), "\"\\r\\n\"sv");
+}
+
+TEST(TablegenTexts, TheEnglishTableOfTheAppPasses) {
+    tablegen::TextTableData english;
+    auto v = tablegen::LoadTextTable(std::string(NOCTERRA_SOURCE_DIR) + "/texts/data/en.json", english);
+    EXPECT_TRUE(v.empty()) << Messages(v);
+    v = tablegen::CheckTextTables({english});
+    EXPECT_TRUE(v.empty()) << Messages(v);
+}
+
+TEST(TablegenTexts, EachRuleIsNamedWithFileAndId) {
+    struct Case { const char* file; const char* where; const char* rule; };
+    const Case cases[] = {
+        {"unknown-id.en.json", "text id Shares", "is not a known text id"},
+        {"derived.en.json", "text id Solution", "is made in code; no data file holds it"},
+        {"not-own.fr.json", "text id ShareSolution", "has no text of its own in French"},
+        {"not-a-text.en.json", "text id Share", "must be a text"},
+        {"empty.en.json", "text id Share", "is empty"},
+        {"control.en.json", "text id Share", "holds a control character U+0009"},
+        {"carriage-return.es.json", "text id SuggestBody", "holds a carriage return that no line feed follows"},
+        {"angle.en.json", "text id Share", "holds an angle bracket"},
+        {"unclosed.en.json", "text id AppFeedbackSubject", "a brace that is not closed"},
+        {"stray-close.en.json", "text id Share", "a closing brace without an opening one"},
+        {"unknown-placeholder.en.json", "text id AppFeedbackSubject", "holds the unknown placeholder {X}"},
+        {"not-allowed.en.json", "text id Share", "may not hold the placeholder {A}"},
+        {"lacks-placeholder.en.json", "text id AboutHelpUs", "lacks the placeholder {E}"},
+        {"empty-link.es.json", "text id CopyLogToClipboard", "{link:} without words"},
+        {"language.xx.json", "file", "\"xx\" is not the code of a language"},
+    };
+    for (const auto& c : cases) {
+        tablegen::TextTableData table;
+        const auto v = tablegen::LoadTextTable(kTextChecks + c.file, table);
+        EXPECT_TRUE(Has(v, c.where, c.rule)) << c.file << ":\n" << Messages(v);
+    }
+}
+
+TEST(TablegenTexts, EveryIdNeedsItsEnglishText) {
+    tablegen::TextTableData partial;
+    EXPECT_TRUE(tablegen::LoadTextTable(kTextChecks + "partial.en.json", partial).empty());
+    auto v = tablegen::CheckTextTables({partial});
+    EXPECT_TRUE(Has(v, "text id AboutTitle", "is missing: every id has an English text")) << Messages(v);
+    EXPECT_FALSE(Has(v, "text id Share", "is missing"));
+    EXPECT_FALSE(Has(v, "text id Solution", "is missing"));   // derived in code
+
+    tablegen::TextTableData spanish;
+    EXPECT_TRUE(tablegen::LoadTextTable(kTextChecks + "own.es.json", spanish).empty());
+    v = tablegen::CheckTextTables({spanish});
+    EXPECT_TRUE(Has(v, "file", "the English text table is missing")) << Messages(v);
+}
