@@ -325,7 +325,9 @@ private:
                 --visibleEnd;
             const float visible = MeasureRange(segStart, visibleEnd);
             const float full = visibleEnd == segEnd ? visible : visible + MeasureRange(visibleEnd, segEnd);
-            if (fit && lineStart < segStart && lineWidth + visible > style_.boxWidth) {
+            // The line is measured whole: shaped widths of separate words do not add up exactly
+            // to the width of the words shaped together.
+            if (fit && lineStart < segStart && MeasureRange(lineStart, visibleEnd) > style_.boxWidth) {
                 lines.push_back({lineStart, segStart});
                 lineStart = segStart;
                 lineWidth = 0;

@@ -1,5 +1,6 @@
 #include "android/KelvaneShare.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
 #include "screens/SceneKit.h"
 #include "screens/stories/FadingSceneController.h"
 #include "screens/stories/InterfaceStories.h"
@@ -146,8 +147,8 @@ engine::Label* ScrollingText(Object* parent, float bottom, float top) {
     layout->controlChildWidth = true;
     layout->fitHeightToContent = true;
     Object* text = kit::Node(area.content, "Text");
-    auto* label = kit::AddLabel(text, "", kit::kBodySize, engine::Color::White(), Alignment::UpperLeft);
-    label->lineSpacing = 1.3f;
+    auto* label = kit::AddLabel(text, "", kit::kBodySize - 2, engine::Color::White(), Alignment::UpperLeft);
+    label->lineSpacing = 1.25f;
     label->fitHeightToText = true;
     return label;
 }
@@ -167,7 +168,7 @@ void BuildCard(Object* parent, InterfaceStories* screen) {
 
     // The riddle side.
     Object* front = kit::Fill(kit::Node(card, "Front"));
-    Object* picture = kit::Place(kit::Node(front, "Picture"), {0.5f, 1}, {0, -40}, {880, 660});
+    Object* picture = kit::Place(kit::Node(front, "Picture"), {0.5f, 1}, {0, -40}, {880, 460});
     c->storyImage = R(kit::AddImage(picture, engine::Color::White()));
     c->storyImage->preserveAspect = true;
     c->storyImage->raycastTarget = false;
@@ -176,18 +177,18 @@ void BuildCard(Object* parent, InterfaceStories* screen) {
     Object* badge = kit::Place(kit::Node(front, "SolvedBadge"), {1, 1}, {-56, -56}, {84, 84});
     c->imageDescriptionSolved = R(kit::AddImage(badge, engine::Color::White(), "UI/check"));
     c->descriptionSolved = R(badge);
-    Object* title = kit::Place(kit::Node(front, "Title"), {0.5f, 1}, {0, -720}, {880, 150});
+    Object* title = kit::Place(kit::Node(front, "Title"), {0.5f, 1}, {0, -510}, {880, 140});
     c->textTitle = R(kit::AddLabel(title, "", kit::kCardTitleSize, engine::Color::White(), Alignment::MiddleCenter, true));
     c->textTitle->maxLines = 2;
-    c->textDescription = R(ScrollingText(front, 360, 880));
+    c->textDescription = R(ScrollingText(front, 350, 660));
 
     Object* solution = kit::Place(kit::Node(front, "SolutionButton"), {0.5f, 0}, {0, 200}, {620, 120});
-    c->imageButtonSolution = R(kit::AddRounded(solution, engine::Color::White()));
+    c->imageButtonSolution = R(kit::AddImage(solution, engine::Color::White(), "UI/ring"));
+    c->imageButtonSolution->type = engine::Image::Type::Sliced;
+    if (auto sprite = c->imageButtonSolution->sprite) sprite->border = {64, 64, 64, 64};
     kit::AddButton(solution, [ref] {
         if (ref) ref->OnClickSolution();
     });
-    Object* solutionInner = kit::Fill(kit::Node(solution, "Inner"), 6, 6, 6, 6);
-    kit::AddRounded(solutionInner, kit::WithAlpha(engine::Color::Black(), 0.25f))->raycastTarget = false;
     c->textButtonSolution = R(kit::AddLabel(kit::Fill(kit::Node(solution, "Text")), "", kit::kLabelSize, engine::Color::White(),
                                             Alignment::MiddleCenter, true));
     c->textButtonSolution->GetObject().AddComponent<TextProvider>()->idText = "Solution";
