@@ -1,0 +1,22 @@
+# fuzz/Targets.cmake
+#
+# Adds the libFuzzer targets to a clang build of the tree. It is not part of the normal
+# build: fuzz/run.sh passes it as CMAKE_PROJECT_INCLUDE to a build folder of its own.
+include_guard(GLOBAL)
+
+function(nocterra_add_fuzz_targets)
+  # Coverage for the code under test only: the rest of the tree is built with the sanitizers
+  # alone (clang 14 fails on some files given coverage and UBSan together).
+  file(GLOB widgets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/widgets/*.cpp")
+  set_source_files_properties(${widgets} "${CMAKE_SOURCE_DIR}/core/KelvaneColorTools.cpp"
+    TARGET_DIRECTORY nocterra_system PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+  foreach(name RecordReaderFuzz ColourFieldFuzz)
+    add_executable(${name} "${CMAKE_SOURCE_DIR}/fuzz/${name}.cpp")
+    target_link_libraries(${name} PRIVATE nocterra_system)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  endforeach()
+endfunction()
+
+# The system library is defined further down the top-level list file: add the targets
+# once it has been read.
+cmake_language(DEFER CALL nocterra_add_fuzz_targets)

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/NocterraApp.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
+#include "stories/Story.h"
+#include "support/NocterraTest.h"
+
+// Every story's look, in every language's variant, names a thumbnail and a big picture that
+// load from the build's asset folder; together they use all 215 pictures.
+class StoryPictureAssets : public NocterraTest {
+protected:
+    engine::EngineConfig Config() const {
+        engine::EngineConfig c = NocterraTest::Config();
+        c.assetDir = NOCTERRA_ASSET_DIR;
+        return c;
+    }
+    void SetUp() override {
+        ++run;
+        engine::Log::SetEcho(false);
+        engine::Engine::Create(Config());
+        RegisterScenes();
+    }
+};
+
+TEST_F(StoryPictureAssets, EveryLookNamesPicturesThatLoad) {
+    NocterraApp& app = Boot();
+    std::set<int> used;
+    for (const auto& [code, language] : KelvaneApp::GetAvailableLanguages()) {
+        app.SetLanguage(language);
+        for (int id = 0; id < STORY_ID_COUNT; ++id) {
+            engine::Color background, text;
+            Story::Difficulty difficulty;
+            int picture = 0;
+            bool child = false;
+            Story::GetStoryLook(static_cast<StoryID>(id), background, text, difficulty, picture, child);
+            if (!used.insert(picture).second) continue;
+            const std::string name = picture < 10 ? "0" + std::to_string(picture) : std::to_string(picture);
+            EXPECT_NE(engine::Resources::Load<engine::Sprite>("Stories/Thumb/" + name), nullptr) << code << " " << id;
+            EXPECT_NE(engine::Resources::Load<engine::Sprite>("Stories/Big/" + name), nullptr) << code << " " << id;
+        }
+    }
+    EXPECT_EQ(used.size(), 215u);
+    EXPECT_EQ(*used.begin(), 1);
+    EXPECT_EQ(*used.rbegin(), 215);
+}
