@@ -10,20 +10,7 @@
 
 // Every story's look, in every language's variant, names a thumbnail and a big picture that
 // load from the build's asset folder; together they use all 215 pictures.
-class StoryPictureAssets : public NocterraTest {
-protected:
-    engine::EngineConfig Config() const {
-        engine::EngineConfig c = NocterraTest::Config();
-        c.assetDir = NOCTERRA_ASSET_DIR;
-        return c;
-    }
-    void SetUp() override {
-        ++run;
-        engine::Log::SetEcho(false);
-        engine::Engine::Create(Config());
-        RegisterScenes();
-    }
-};
+using StoryPictureAssets = NocterraTest;
 
 TEST_F(StoryPictureAssets, EveryLookNamesPicturesThatLoad) {
     NocterraApp& app = Boot();

@@ -31,20 +31,12 @@ void EmptyScene(engine::Scene&) { engine::Object::Create("Screen")->AddComponent
 
 class StoryScreens : public EngineTest {
 protected:
-    engine::EngineConfig Config() const {
-        engine::EngineConfig c = EngineTest::Config();
-        c.assetDir = NOCTERRA_ASSET_DIR;
-        return c;
-    }
     void SetUp() override {
-        ++run;
-        engine::Log::SetEcho(false);
-        engine::Engine::Create(Config());
+        EngineTest::SetUp();
         Register();
     }
     void Restart() override {
-        engine::Engine::Shutdown();
-        engine::Engine::Create(Config());
+        EngineTest::Restart();
         Register();
     }
     void Register() {

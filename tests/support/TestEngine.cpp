@@ -17,6 +17,7 @@ TempDir::~TempDir() {
 engine::EngineConfig EngineTest::Config() const {
     engine::EngineConfig c;
     c.dataDir = (dir.path / ("data" + std::to_string(run))).string();
+    c.assetDir = NOCTERRA_ASSET_DIR;   // the build's pictures, icons and sounds
     return c;
 }
 

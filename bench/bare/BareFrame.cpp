@@ -1,0 +1,19 @@
+// The yardstick of the start-up budget: a process that links the same libraries, opens one
+// font and draws one frame. Compare with `nocterra --headless --frames 2`.
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiBasics.h"
+
+int main() {
+    engine::Engine::Create();
+    engine::Object* root = engine::Object::Create("Canvas");
+    root->AddComponent<engine::RectTransform>();
+    root->AddComponent<engine::Canvas>();
+    engine::Object* text = engine::Object::Create("Label", root);
+    text->AddComponent<engine::RectTransform>()->sizeDelta = {800, 200};
+    text->AddComponent<engine::Label>()->text = "Nocterra";
+    engine::Engine::Current().Step(1.f / 60);
+    engine::Renderer::DrawFrame();
+    engine::Engine::Shutdown();
+    return 0;
+}
