@@ -195,3 +195,29 @@ TEST(TablegenTexts, EveryIdNeedsItsEnglishText) {
     v = tablegen::CheckTextTables({spanish});
     EXPECT_TRUE(Has(v, "file", "the English text table is missing")) << Messages(v);
 }
+
+// A language's file needs a cell in each row that gives the language a text of its own, and
+// only there; languages without a file are not asked for anything.
+TEST(TablegenTexts, ALanguagesFileHoldsEveryRowOfItsOwn) {
+    tablegen::TextTableData english, french;
+    EXPECT_TRUE(tablegen::LoadTextTable(std::string(NOCTERRA_SOURCE_DIR) + "/texts/data/en.json", english).empty());
+    const std::string path = kTextChecks + "incomplete.fr.json";
+    const auto loaded = tablegen::LoadTextTable(path, french);
+    EXPECT_TRUE(Has(loaded, "text id Help2", "must be a text")) << Messages(loaded);
+
+    const auto v = tablegen::CheckTextTables({english, french});
+    ASSERT_FALSE(v.empty());
+    for (const auto& x : v) EXPECT_EQ(x.file, path) << Messages(v);
+    const char* const missing[] = {"AboutTitle", "AboutHelpUs", "No", "AppNameMarlpit", "AppDescVelloria",
+                                   "Normal", "Help1", "Help2", "AboutThanks", "TextBand3desc"};
+    for (const char* id : missing)
+        EXPECT_TRUE(Has(v, std::string("text id ") + id, "is missing: French has a text of its own in this row"))
+            << id << ":\n" << Messages(v);
+    // Present, English in French, another language's only, no language's, or made in code.
+    const char* const notAsked[] = {"Share", "ShareSolution", "SettingsLanguage", "CopyLogToClipboard", "AppsButton",
+                                    "SuggestThumb", "AboutCopyright", "AppNameNocterra", "Solution", "HowToTitle1"};
+    for (const char* id : notAsked) EXPECT_FALSE(Has(v, std::string("text id ") + id, "is missing")) << id;
+
+    // With the English file alone nothing is missing.
+    EXPECT_TRUE(tablegen::CheckTextTables({english}).empty());
+}

@@ -145,6 +145,17 @@ Violations CheckTextTables(const std::vector<TextTableData>& tables) {
     for (const auto& f : Texts())
         if (!f.derived && !english->texts.contains(f.id))
             v.push_back({english->path, "text id " + f.id, "is missing: every id has an English text"});
+    // A language that has a file has a cell in every row that gives it a text of its own;
+    // otherwise that row would silently show the English text in it.
+    for (const auto& t : tables) {
+        if (t.language < 0 || t.language == kEnglish) continue;
+        for (const auto& f : Texts()) {
+            if (f.derived || t.texts.contains(f.id)) continue;
+            if (std::find(f.ownLanguages.begin(), f.ownLanguages.end(), t.language) == f.ownLanguages.end()) continue;
+            v.push_back({t.path, "text id " + f.id,
+                         "is missing: " + std::string(Language(t.language).member) + " has a text of its own in this row"});
+        }
+    }
     return v;
 }
 

@@ -20,7 +20,8 @@ struct TextTableData {
 };
 
 Violations LoadTextTable(const std::string& path, TextTableData& out);
-// Rules across the files: the English file exists and holds every id that is not derived.
+// Rules across the files: the English file exists and holds every id that is not derived, and
+// the file of any other language holds every row that gives that language a text of its own.
 Violations CheckTextTables(const std::vector<TextTableData>& tables);
 std::string EmitTextTables(const std::vector<TextTableData>& tables);
 
