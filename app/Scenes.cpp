@@ -1,10 +1,13 @@
 #include "app/Scenes.h"
 
 #include "engine/core/Engine.h"
+#include "screens/secondary/MenuScenes.h"
 #include "screens/stories/StoryScenes.h"
 
 void RegisterScenes() {
     auto& scenes = engine::Engine::Current().Scenes();
     scenes.Register("Start", BuildStartScene);
     scenes.Register("Stories", BuildStoriesScene);
+    scenes.Register("Menu", BuildMenuScene);
+    scenes.Register("Language", BuildLanguageScene);
 }

@@ -136,6 +136,19 @@ ScrollList MakeScrollList(engine::Object* parent, float top, float bottom) {
     return list;
 }
 
+CheckToggle MakeCheckToggle(engine::Object* parent, const std::string& name, float boxSize, engine::Color tint) {
+    CheckToggle t;
+    t.root = Node(parent, name);
+    AddImage(t.root, {0, 0, 0, 0});
+    t.toggle = t.root->AddComponent<engine::Toggle>();
+    engine::Object* box = Place(Node(t.root, "Box"), {0, 0.5f}, {0, 0}, {boxSize, boxSize});
+    AddImage(box, tint, "UI/check_empty")->raycastTarget = false;
+    t.tick = AddImage(Fill(Node(box, "Tick")), tint, "UI/check");
+    t.tick->raycastTarget = false;
+    t.toggle->graphic = engine::Ref<engine::Graphic>(t.tick);
+    return t;
+}
+
 engine::Object* CaptionBand(engine::Object* parent, engine::Ref<engine::Label>& title, engine::Ref<engine::Label>& desc) {
     engine::Object* band = Place(Node(parent, "TextBand"), {0.5f, 1}, {0, 0}, {1080, 300});
     AddImage(band, WithAlpha(engine::Color::Black(), 0.85f));

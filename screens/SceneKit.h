@@ -71,6 +71,17 @@ struct ScrollList {
 // A vertical scroll view filling the parent below a top bar; its content grows with its children.
 ScrollList MakeScrollList(engine::Object* parent, float top, float bottom = 0);
 
+// A toggle drawn as a check box at the left of its rectangle: the box (check_empty) with its
+// tick (check) as the toggle's graphic, on a transparent hit area that takes the whole
+// rectangle. Place the root and put a caption right of the box (from x = boxSize + 24).
+struct CheckToggle {
+    engine::Object* root = nullptr;
+    engine::Toggle* toggle = nullptr;
+    engine::Image* tick = nullptr;
+};
+CheckToggle MakeCheckToggle(engine::Object* parent, const std::string& name, float boxSize = 72,
+                            engine::Color tint = engine::Color::White());
+
 // The caption band that the store-capture tour puts over a screen; hidden otherwise.
 engine::Object* CaptionBand(engine::Object* parent, engine::Ref<engine::Label>& title, engine::Ref<engine::Label>& desc);
 
