@@ -56,7 +56,7 @@ void AudioElement::LoadClipFromExternalFile(engine::Component* host) {
 engine::Task AudioElement::CoLoadClipFromExternalFile(std::weak_ptr<AudioElement> self, std::string path) {
     // The path is read literally, as a file of the device: never as an address or a command.
     co_await engine::NextFrame();
-    Clip loaded = engine::AudioClip::LoadFile(path);
+    Clip loaded = engine::AudioClip::LoadFile(path, 64u << 20, true);   // a failed load is not reported
     if (auto element = self.lock(); element && loaded) element->clip = std::move(loaded);
     co_await engine::NextFrame();
 }

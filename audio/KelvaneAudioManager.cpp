@@ -3,6 +3,7 @@
 #include "core/KelvaneApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Uuid.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 
@@ -230,9 +231,9 @@ std::string KelvaneAudioManager::GalleryKey(int index, const char* field) {
 }
 
 bool KelvaneAudioManager::ReadSoundFromExternalGallery(int index, std::string& id, std::string& friendlyName, std::string& filename) {
-    const std::string kId = GalleryKey(index, PREFERENCES_KEY_SOUND_ID);
-    const std::string kName = GalleryKey(index, PREFERENCES_KEY_SOUND_FRIENDLYNAME);
-    const std::string kFile = GalleryKey(index, PREFERENCES_KEY_SOUND_FILENAME);
+    const std::string kId = GetGalleryKeyForId(index);
+    const std::string kName = GetGalleryKeyForFriendlyName(index);
+    const std::string kFile = GetGalleryKeyForFilename(index);
     if (!engine::Prefs::HasKey(kId) || !engine::Prefs::HasKey(kName) || !engine::Prefs::HasKey(kFile)) return false;
     id = engine::Prefs::GetString(kId, "");
     friendlyName = engine::Prefs::GetString(kName, "");
@@ -240,11 +241,82 @@ bool KelvaneAudioManager::ReadSoundFromExternalGallery(int index, std::string& i
     return true;
 }
 
-void KelvaneAudioManager::RegisterSoundsFromExternalGallery() {
+void KelvaneAudioManager::SaveSoundToExternalGallery(int index, const std::string& id, const std::string& friendlyName,
+                                                     const std::string& filename) {
+    engine::Prefs::SetString(GetGalleryKeyForId(index), id);
+    engine::Prefs::SetString(GetGalleryKeyForFriendlyName(index), friendlyName);
+    engine::Prefs::SetString(GetGalleryKeyForFilename(index), filename);
+}
+
+bool KelvaneAudioManager::AnyGalleryKeyAt(int index) {
+    return engine::Prefs::HasKey(GetGalleryKeyForId(index)) || engine::Prefs::HasKey(GetGalleryKeyForFriendlyName(index)) ||
+           engine::Prefs::HasKey(GetGalleryKeyForFilename(index));
+}
+
+int KelvaneAudioManager::LastStoredGalleryIndex() {
+    int last = -1;
+    for (int i = 0; i - last <= GALLERY_MAX_EMPTY_RUN; ++i)
+        if (AnyGalleryKeyAt(i)) last = i;
+    return last;
+}
+
+int KelvaneAudioManager::GetExternalGalleryIndex(const std::string& soundId) {
+    const int last = LastStoredGalleryIndex();
     std::string id, name, file;
-    for (int i = 0; ReadSoundFromExternalGallery(i, id, name, file); ++i)
-        if (!id.empty() && !name.empty() && !file.empty())
-            RegisterAudioElement(AudioElement::CreateExternalSound(id, name, file));
+    for (int i = 0; i <= last; ++i)
+        if (ReadSoundFromExternalGallery(i, id, name, file) && id == soundId) return i;
+    return -1;
+}
+
+void KelvaneAudioManager::MoveGalleryEntry(int from, int to) {
+    const std::string fromKeys[] = {GetGalleryKeyForId(from), GetGalleryKeyForFriendlyName(from), GetGalleryKeyForFilename(from)};
+    const std::string toKeys[] = {GetGalleryKeyForId(to), GetGalleryKeyForFriendlyName(to), GetGalleryKeyForFilename(to)};
+    for (int f = 0; f < 3; ++f) {
+        if (engine::Prefs::HasKey(fromKeys[f]))
+            engine::Prefs::SetString(toKeys[f], engine::Prefs::GetString(fromKeys[f], ""));
+        else
+            engine::Prefs::DeleteKey(toKeys[f]);
+    }
+}
+
+void KelvaneAudioManager::RegisterSoundsFromExternalGallery() {
+    const int last = LastStoredGalleryIndex();
+    std::string id, name, file;
+    for (int i = 0; i <= last; ++i) {
+        if (!ReadSoundFromExternalGallery(i, id, name, file)) continue;   // a gap: the later entries are still read
+        if (!id.empty() && !name.empty() && !file.empty()) RegisterAudioElement(AudioElement::CreateExternalSound(id, name, file));
+    }
+}
+
+std::shared_ptr<AudioElement> KelvaneAudioManager::AddNewSoundToExternalGallery(const std::string& friendlyName,
+                                                                                const std::string& filename, const std::string& id) {
+    std::string soundId = id;
+    if (soundId.empty()) {
+        do soundId = engine::Uuid::NewV4Hex();
+        while (FindAudioElementById(soundId));
+    }
+    // The first index without a complete entry: every stored entry keeps its place.
+    int index = 0;
+    std::string storedId, storedName, storedFile;
+    while (ReadSoundFromExternalGallery(index, storedId, storedName, storedFile)) ++index;
+
+    auto element = RegisterAudioElement(AudioElement::CreateExternalSound(soundId, friendlyName, filename));
+    SaveSoundToExternalGallery(index, soundId, friendlyName, filename);
+    if (auto app = KelvaneApp::Instance()) app->SetNumExternalAddedSounds(app->NumExternalAddedSounds() + 1);
+    return element;
+}
+
+void KelvaneAudioManager::RemoveSoundFromExternalGallery(const std::string& soundId) {
+    const int found = GetExternalGalleryIndex(soundId);
+    if (found == -1) return;
+    // Every stored index after the removed one moves down, gaps included, so nothing behind a
+    // gap is left over or lost.
+    const int last = LastStoredGalleryIndex();
+    for (int i = found; i < last; ++i) MoveGalleryEntry(i + 1, i);
+    engine::Prefs::DeleteKey(GetGalleryKeyForId(last));
+    engine::Prefs::DeleteKey(GetGalleryKeyForFriendlyName(last));
+    engine::Prefs::DeleteKey(GetGalleryKeyForFilename(last));
+    RemoveAudioElement(soundId);
 }
 
 std::vector<std::shared_ptr<AudioElement>> KelvaneAudioManager::GetExternalGallery() const {

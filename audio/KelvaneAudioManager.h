@@ -54,7 +54,23 @@ public:
     void PlayAmbientSound(const std::string& id);
 
     // ---- the gallery of user-added sounds, kept in the preferences ----
+    // Entry i is the three texts "SoundGallery/<i>/Id", ".../FriendlyName", ".../Filename".
+    // Stored entries are looked for past a gap (an index without a complete entry) until this
+    // many indices in a row hold none of an entry's keys, so that an entry behind a damaged
+    // or missing one is neither hidden nor overwritten.
+    static constexpr int GALLERY_MAX_EMPTY_RUN = 64;
+
+    // Registers every stored entry whose three values are non-empty; start-up calls it once,
+    // right after InitializeAudio.
     void RegisterSoundsFromExternalGallery();
+    // Registers and stores a new external sound (its clip is not loaded, its file not checked).
+    // An empty id gets a new random one that no registered sound has. The entry goes to the
+    // first index that holds no complete entry; the added-sound counter goes up by one.
+    std::shared_ptr<AudioElement> AddNewSoundToExternalGallery(const std::string& friendlyName, const std::string& filename,
+                                                               const std::string& id = "");
+    // Deletes the first stored entry of that id, moving every later stored index down by one,
+    // and unregisters every sound of that id. An id that is not stored changes nothing.
+    void RemoveSoundFromExternalGallery(const std::string& soundId);
     std::vector<std::shared_ptr<AudioElement>> GetExternalGallery() const;
 
     BackgroundMusicState MusicState() const { return musicState; }
@@ -85,7 +101,20 @@ private:
     void StepMusic();
     void BeginFadeOut();
     static std::string GalleryKey(int index, const char* field);
+    static std::string GetGalleryKeyForId(int index) { return GalleryKey(index, PREFERENCES_KEY_SOUND_ID); }
+    static std::string GetGalleryKeyForFriendlyName(int index) { return GalleryKey(index, PREFERENCES_KEY_SOUND_FRIENDLYNAME); }
+    static std::string GetGalleryKeyForFilename(int index) { return GalleryKey(index, PREFERENCES_KEY_SOUND_FILENAME); }
+    // False, leaving the results as they were, unless all three keys of the entry exist.
     static bool ReadSoundFromExternalGallery(int index, std::string& id, std::string& friendlyName, std::string& filename);
+    static void SaveSoundToExternalGallery(int index, const std::string& id, const std::string& friendlyName,
+                                           const std::string& filename);
+    // The stored index of the id (exact comparison), or -1.
+    static int GetExternalGalleryIndex(const std::string& soundId);
+    // The highest index that holds any key of an entry, or -1 for an empty gallery.
+    static int LastStoredGalleryIndex();
+    static bool AnyGalleryKeyAt(int index);
+    // Copies each key of entry `from` that exists to entry `to` and deletes the others there.
+    static void MoveGalleryEntry(int from, int to);
 
     std::vector<std::shared_ptr<AudioElement>> audioCollection;
     std::optional<std::vector<std::pair<std::string, AudioChannel>>> ambientAudioChannels;

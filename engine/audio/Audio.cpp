@@ -115,25 +115,20 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::vector<int16_t>& sa
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, size_t maxBytes) {
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, size_t maxBytes, bool quiet) {
+    auto fail = [&](const std::string& message) -> std::shared_ptr<AudioClip> {
+        if (!quiet) Log::Error(message);
+        return nullptr;
+    };
     namespace fs = std::filesystem;
     std::error_code ec;
     const auto status = fs::status(path, ec);
-    if (ec || !fs::is_regular_file(status)) {
-        Log::Error("No audio file at " + path);
-        return nullptr;
-    }
+    if (ec || !fs::is_regular_file(status)) return fail("No audio file at " + path);
     const auto size = fs::file_size(path, ec);
-    if (ec || size == 0 || size > maxBytes) {
-        Log::Error("The audio file " + path + " is empty or too large");
-        return nullptr;
-    }
+    if (ec || size == 0 || size > maxBytes) return fail("The audio file " + path + " is empty or too large");
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        Log::Error("Cannot decode " + path + ": " + sf_strerror(nullptr));
-        return nullptr;
-    }
+    if (!file) return fail("Cannot decode " + path + ": " + sf_strerror(nullptr));
     std::vector<int16_t> samples;
     const int channels = info.channels;
     if (info.frames > 0 && channels >= 1 && channels <= 8 && info.samplerate > 0 &&
@@ -151,10 +146,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, size_t m
         }
     }
     sf_close(file);
-    if (samples.empty()) {
-        Log::Error("The audio file " + path + " holds no sound");
-        return nullptr;
-    }
+    if (samples.empty()) return fail("The audio file " + path + " holds no sound");
     return FromSamples(samples, std::min(channels, 2), info.samplerate, fs::path(path).stem().string());
 }
 

@@ -22,9 +22,10 @@ public:
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    // Decodes a file; none (with an error line in the log) when it cannot be read or decoded,
-    // is not a regular file, or is larger than maxBytes.
-    static std::shared_ptr<AudioClip> LoadFile(const std::string& path, size_t maxBytes = 64u << 20);
+    // Decodes a file; none when it cannot be read or decoded, is not a regular file, or is
+    // larger than maxBytes (with an error line in the log unless quiet: a user's own files
+    // are not named in the log).
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& path, size_t maxBytes = 64u << 20, bool quiet = false);
     // Loads "Audio/Flip" from the asset folder, trying the usual extensions.
     static std::shared_ptr<AudioClip> LoadAsset(std::string_view assetPath);
     // A clip from 16-bit samples (interleaved when stereo), for tests and generated sounds.
