@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "engine/core/Engine.h"
+#include "screens/secondary/InfoScenes.h"
 #include "screens/secondary/MenuScenes.h"
 #include "screens/stories/StoryScenes.h"
 
@@ -10,4 +11,8 @@ void RegisterScenes() {
     scenes.Register("Stories", BuildStoriesScene);
     scenes.Register("Menu", BuildMenuScene);
     scenes.Register("Language", BuildLanguageScene);
+    scenes.Register("HowTo", BuildHowToScene);
+    scenes.Register("About", BuildAboutScene);
+    scenes.Register("Feedback", BuildFeedbackScene);
+    scenes.Register("Apps", BuildAppsScene);
 }

@@ -8,6 +8,8 @@ namespace engine {
 struct Sprite;
 }
 
+class InterfaceApps;
+
 // One app of the maker, as the other-apps screen presents it.
 class AppInfo {
 public:
@@ -15,11 +17,21 @@ public:
         Sablewind = 0, Nocterra = 1, Marlpit = 2, Gorseway = 3, Kestrelon = 4,
         Wrenfold = 5, Oxbowline = 6, Quillmark = 7, Rookery = 8, Velloria = 9,
     };
+    static constexpr int APP_ID_COUNT = 10;
 
-    std::string IosUrl;
-    std::string AndroidUrl;
-    std::string Name;
-    std::string Description;
+    AppInfo() = default;
+    // The Android address comes first.
+    AppInfo(std::string androidUrl, std::string iosUrl, std::string name, std::string description,
+            std::shared_ptr<engine::Sprite> image);
+
+    // The record of an app in the current language, its icon taken from the screen (none
+    // without a screen); null for a value that is no member of AppId.
+    static std::shared_ptr<AppInfo> Create(AppId id, const InterfaceApps* interfaceApps);
+
+    std::string IosUrl;        // the app's page in the iOS store; empty for none
+    std::string AndroidUrl;    // the app's page in the Android store
+    std::string Name;          // display name in the current language
+    std::string Description;   // one line, in the current language
     std::shared_ptr<engine::Sprite> Image;
 
     bool IsInIos() const { return !IosUrl.empty(); }
