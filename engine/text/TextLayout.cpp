@@ -298,7 +298,12 @@ private:
             for (int32_t b = ubrk_following(it, 0); b != UBRK_DONE; b = ubrk_next(it)) {
                 const int gi = graphemeAt_[static_cast<size_t>(b)];
                 if (gi < 0) continue;   // never inside a grapheme
-                const bool hard = ubrk_getRuleStatus(it) >= UBRK_LINE_HARD;
+                // A break is mandatory after a line separator. The iterator's rule status is not
+                // asked: for breaks found by its dictionary (Thai) it reports the status of the
+                // whole run, which a line feed at the run's end makes "hard" for every word.
+                const char16_t before = b > 0 ? text_[static_cast<size_t>(b - 1)] : u'\0';
+                const bool hard = before == u'\n' || before == u'\r' || before == u'\u2028' || before == u'\u2029' ||
+                                  before == u'\v' || before == u'\f';
                 breaks.push_back({gi, hard});
             }
         }

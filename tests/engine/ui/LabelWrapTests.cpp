@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Screen.h"
+#include "engine/text/Fonts.h"
 #include "engine/ui/UiBasics.h"
 #include "support/TestEngine.h"
 
@@ -33,4 +34,21 @@ TEST_F(LabelWrap, WrappedLinesFitTheBoxAtEveryScreenSize) {
         EXPECT_LE(widest, rect->ScreenRect().width + 0.5f) << width;
         EXPECT_GT(label->Layout().lines.size(), 4u);
     }
+}
+
+// A paragraph that a line feed ends breaks only where it must: the Thai words of a mixed
+// Latin and Thai line before a blank line stay on one line.
+TEST_F(LabelWrap, ThaiWordsBeforeALineFeedAreNotEachPutOnALineOfTheirOwn) {
+    Fonts::SetLanguageHint("th");
+    Object* root = Object::Create("Canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+    Object* o = Object::Create("Label", root);
+    o->AddComponent<RectTransform>()->sizeDelta = {900, 1200};
+    auto* label = o->AddComponent<Label>();
+    label->fontSize = 40;
+    label->text = "Nocterra เป็นเกมสำหรับเล่นเป็นกลุ่ม\n\nเลือกผู้เล่นหนึ่งคนเป็นผู้เล่าเรื่อง";
+    ForceLayout();
+    ASSERT_EQ(label->Layout().lines.size(), 3u);   // the first paragraph, the blank line, the second
+    EXPECT_EQ(label->Layout().lines[1].width, 0.f);
 }
