@@ -150,11 +150,11 @@ CheckToggle MakeCheckToggle(engine::Object* parent, const std::string& name, flo
 }
 
 engine::Object* CaptionBand(engine::Object* parent, engine::Ref<engine::Label>& title, engine::Ref<engine::Label>& desc) {
-    engine::Object* band = Place(Node(parent, "TextBand"), {0.5f, 1}, {0, 0}, {1080, 300});
+    engine::Object* band = Place(Node(parent, "TextBand"), {0.5f, 1}, {0, 0}, {1080, 200});
     AddImage(band, WithAlpha(engine::Color::Black(), 0.85f));
-    title = engine::Ref<engine::Label>(AddLabel(Fill(Node(band, "Title"), 48, 150, 48, 24), "", 64, kText,
+    title = engine::Ref<engine::Label>(AddLabel(Fill(Node(band, "Title"), 48, 96, 48, 12), "", kTitleSize, kText,
                                                 engine::Alignment::MiddleCenter, true));
-    desc = engine::Ref<engine::Label>(AddLabel(Fill(Node(band, "Desc"), 48, 24, 48, 150), "", kLabelSize, kText));
+    desc = engine::Ref<engine::Label>(AddLabel(Fill(Node(band, "Desc"), 48, 12, 48, 104), "", kSmallSize, kText));
     band->SetActive(false);
     return band;
 }

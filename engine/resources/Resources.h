@@ -7,13 +7,17 @@
 // that is still shown is ever freed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/platform/Screen.h"
 
 struct SDL_Surface;
@@ -39,7 +43,14 @@ private:
     std::string path_;
 };
 
+// How a texture is sampled beyond its edges: the pattern repeats, or the edge pixels extend.
+enum class WrapMode { Repeat, Clamp };
+
 // Decoded pixels (32-bit ARGB), drawn by the renderer.
+//
+// Pixel (x, y) counts x from the left and y from the bottom row; texture coordinates (u, v)
+// run from 0 to 1 across the texture, v upwards. The surface keeps its rows top to bottom,
+// as decoders and the renderer have them, so pixel (x, y) is surface row Height() - 1 - y.
 class Texture : public Asset {
 public:
     ~Texture() override;
@@ -52,10 +63,35 @@ public:
 
     // Takes ownership of the surface, converted to 32-bit ARGB; none when it is null.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string path = {});
+    // A new texture of transparent black pixels; none for a size that is not positive or
+    // that cannot be allocated.
+    static std::shared_ptr<Texture> Create(int width, int height, std::string path = {});
+    // Decodes PNG or JPEG bytes (and the other formats SDL_image reads); none on any error.
+    static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string path = {});
+    // The pixels as a PNG file's bytes; none when encoding fails.
+    std::optional<std::vector<uint8_t>> EncodePng() const;
+
+    WrapMode wrapMode = WrapMode::Repeat;
+
+    // A pixel's colour (channels byte / 255). Coordinates outside the texture follow the
+    // wrap mode.
+    Color GetPixel(int x, int y) const;
+    // Writes a pixel: channels clamped to 0..1 (NaN as 0) and rounded to bytes. Coordinates
+    // outside the texture are ignored.
+    void SetPixel(int x, int y, Color color);
+    // Bilinear sample at (u, v); texel i's centre lies at (i + 0.5) / size, and the
+    // neighbours beyond the edges follow the wrap mode.
+    Color GetPixelBilinear(float u, float v) const;
+    // Marks the written pixels ready to draw; the version counts the calls, so a renderer
+    // that keeps an uploaded copy can tell that it is stale.
+    void Apply() { ++version_; }
+    unsigned long long Version() const { return version_; }
 
 private:
     Texture(SDL_Surface* surface, std::string path) : Asset(std::move(path)), surface_(surface) {}
+    uint32_t Raw(int x, int y) const;   // inside the texture only
     SDL_Surface* surface_ = nullptr;
+    unsigned long long version_ = 0;
 };
 
 // Widths of a sprite's edges that a sliced image keeps unscaled, in texture pixels.
@@ -69,6 +105,7 @@ struct Sprite : public Asset {
     std::shared_ptr<Texture> texture;
     Rect rect;                   // in texture pixels, origin bottom left
     SpriteBorder border;
+    Vector2 pivot{0.5f, 0.5f};   // a fraction of the rectangle: (0.5, 0.5) is its centre
 
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, SpriteBorder border = {});
     // The whole texture.
@@ -84,6 +121,19 @@ public:
     template <typename T> static std::shared_ptr<T> Load(std::string_view path) {
         return std::static_pointer_cast<T>(LoadAs(typeid(T), path));
     }
+
+    // Every asset stored under the route, in this order:
+    // - a route naming a picture ("UI/Cards" for UI/Cards.png, .jpg or .jpeg): its texture,
+    //   then its sprites. A sprite sheet has a slicing file beside the picture
+    //   (UI/Cards.sheet), one sprite a line: "name x y width height", in texture pixels
+    //   with the origin at the bottom left; blank lines and lines starting with "#" are
+    //   skipped, a malformed line is skipped with an error line in the log. The sprites come
+    //   in the file's order. Without a slicing file the picture is one sprite of itself.
+    // - a route naming a folder: the assets of every picture inside it and its sub-folders,
+    //   pictures taken in the order of their paths (byte order), each as above.
+    // - otherwise nothing.
+    // Textures are the registry's shared ones; the sheet's sprites are made for each call.
+    static std::vector<std::shared_ptr<Asset>> LoadAll(std::string_view route);
 
     // Drops the registry's hold on the asset (and on a sprite's texture when only that sprite
     // used it), so the next Load reads the file again.

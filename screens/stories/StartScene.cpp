@@ -7,6 +7,7 @@
 #include "screens/stories/FadingSceneController.h"
 #include "screens/stories/InterfaceStart.h"
 #include "screens/stories/StoryScenes.h"
+#include "simulator/NocterraSimulator.h"
 #include "texts/TextProvider.h"
 
 using engine::Alignment;
@@ -44,6 +45,8 @@ void BuildPersistentObjects() {
     BuildAppObject();
     Object::Create("ClickCorrector")->AddComponent<ClickCorrector>();
     Object::Create("Toast")->AddComponent<KelvaneToast>();
+    // The store-capture tour's object: it never runs in this build (IsAvailable answers no).
+    if (!KelvaneSimulator::Instance()) Object::Create("Simulator")->AddComponent<NocterraSimulator>();
     // The clips are decoded once per run: a reloaded first scene brings no second manager.
     if (!KelvaneAudioManager::Instance()) {
         auto* audio = Object::Create("AudioManager")->AddComponent<NocterraAudioManager>();
