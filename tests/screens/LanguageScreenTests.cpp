@@ -16,6 +16,7 @@
 #include "screens/stories/StoryScenes.h"
 #include "stories/StoryGroup.h"
 #include "stories/StoryRepository.h"
+#include "support/SceneTest.h"
 #include "support/TestProduct.h"
 #include "texts/InterfaceLanguage.h"
 #include "texts/TextProvider.h"
@@ -26,7 +27,6 @@ using L = KelvaneLanguage;
 
 namespace {
 
-void StandInScene(engine::Scene&) { Object::Create("Screen")->AddComponent<TestScreen>(); }
 
 // The offered languages in the product's order.
 const std::vector<L> kOffered = {
@@ -45,24 +45,9 @@ int StoriesIn(L language) {
 
 } // namespace
 
-class LanguageScreen : public EngineTest {
+class LanguageScreen : public SceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Register();
-    }
-    void Restart() override {
-        EngineTest::Restart();
-        Register();
-    }
-    void Register() {
-        auto& scenes = engine::Engine::Current().Scenes();
-        scenes.Register("Start", BuildStartScene);
-        scenes.Register("Stories", BuildStoriesScene);
-        scenes.Register("Menu", BuildMenuScene);
-        scenes.Register("Language", BuildLanguageScene);
-        for (const char* name : {"HowTo", "About", "Apps", "Feedback"}) scenes.Register(name, StandInScene);
-    }
+    LanguageScreen() : SceneTest({"HowTo", "About", "Apps", "Feedback"}) {}
     // A second start of the app, with the language stored under its code (none: the device's).
     void Boot(const std::string& storedCode = "") {
         Prefs::SetInt("misc/numappstarts", 1);

@@ -20,6 +20,7 @@
 #include "stories/StoryFilter.h"
 #include "stories/StoryGroup.h"
 #include "stories/StoryRepository.h"
+#include "support/SceneTest.h"
 #include "support/TestProduct.h"
 #include "texts/TextProvider.h"
 
@@ -29,7 +30,6 @@ using engine::Prefs;
 namespace {
 
 // Stands in for the screens that other parts of the app build.
-void StandInScene(engine::Scene&) { Object::Create("Screen")->AddComponent<TestScreen>(); }
 
 constexpr std::array<const char*, 6> kFilterKeys = {"easy", "medium", "hard", "solved", "unsolved", "child"};
 using Switches = std::array<bool, 6>;   // easy, medium, hard, solved, unsolved, child
@@ -44,24 +44,9 @@ Object* FindIn(Object* o, const std::string& name) {
 
 } // namespace
 
-class MenuScreens : public EngineTest {
+class MenuScreens : public SceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Register();
-    }
-    void Restart() override {
-        EngineTest::Restart();
-        Register();
-    }
-    void Register() {
-        auto& scenes = engine::Engine::Current().Scenes();
-        scenes.Register("Start", BuildStartScene);
-        scenes.Register("Stories", BuildStoriesScene);
-        scenes.Register("Menu", BuildMenuScene);
-        scenes.Register("Language", BuildLanguageScene);
-        for (const char* name : {"HowTo", "About", "Apps", "Feedback"}) scenes.Register(name, StandInScene);
-    }
+    MenuScreens() : SceneTest({"HowTo", "About", "Apps", "Feedback"}) {}
     // Starts the app as on a second start (no how-to guide), on the group list.
     void Boot() {
         Prefs::SetInt("misc/numappstarts", 1);

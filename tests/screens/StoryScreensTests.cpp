@@ -19,32 +19,15 @@
 #include "stories/StoryFilter.h"
 #include "stories/StoryGroup.h"
 #include "stories/StoryRepository.h"
+#include "support/SceneTest.h"
 #include "support/TestProduct.h"
 #include "texts/TextProvider.h"
 
 using engine::Prefs;
 
-namespace {
-// Stands in for the screens that other parts of the app build.
-void EmptyScene(engine::Scene&) { engine::Object::Create("Screen")->AddComponent<TestScreen>(); }
-} // namespace
-
-class StoryScreens : public EngineTest {
+class StoryScreens : public SceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Register();
-    }
-    void Restart() override {
-        EngineTest::Restart();
-        Register();
-    }
-    void Register() {
-        auto& scenes = engine::Engine::Current().Scenes();
-        scenes.Register("Start", BuildStartScene);
-        scenes.Register("Stories", BuildStoriesScene);
-        for (const char* name : {"Menu", "HowTo", "Feedback"}) scenes.Register(name, EmptyScene);
-    }
+    StoryScreens() : SceneTest({"Menu", "HowTo", "Feedback"}) {}
     // Starts the app as on a second start (no how-to guide) and steps past the start cover.
     void Boot(bool firstStart = false) {
         if (!firstStart) Prefs::SetInt("misc/numappstarts", 1);
