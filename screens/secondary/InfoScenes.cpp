@@ -207,9 +207,10 @@ void AboutDetailsOverlay(Object* root, AboutBlockManager* manager) {
 // A panel with a description over its action's button.
 void FeedbackAction(Object* root, const std::string& name, float top, const std::string& descriptionId,
                     const std::string& icon, const std::string& buttonId, std::function<void()> onClick) {
-    Object* panel = kit::Place(kit::Node(root, name), {0.5f, 1}, {0, -top}, {984, 420});
+    // Room for six lines: the Japanese texts are broken every 15 characters.
+    Object* panel = kit::Place(kit::Node(root, name), {0.5f, 1}, {0, -top}, {984, 480});
     kit::AddRounded(panel, kit::kPanel)->raycastTarget = false;
-    kit::AddText(kit::Fill(kit::Node(panel, "Desc"), 48, 176, 48, 40), descriptionId, kit::kLabelSize, kit::kText,
+    kit::AddText(kit::Fill(kit::Node(panel, "Desc"), 48, 176, 48, 28), descriptionId, kit::kLabelSize - 4, kit::kText,
                  Alignment::MiddleCenter);
     AccentButton(panel, "Button", icon, buttonId, {0.5f, 0}, {0, 40}, {600, 120}, std::move(onClick));
 }
@@ -300,13 +301,13 @@ void BuildFeedbackScene(engine::Scene&) {
     ui->imageFeedback = R(kit::AddImage(picture, engine::Color::White()));
     ui->imageFeedback->preserveAspect = true;
     ui->imageFeedback->raycastTarget = false;
-    Object* title = kit::Place(kit::Node(root, "Title"), {0.5f, 1}, {0, -720}, {984, 140});
+    Object* title = kit::Place(kit::Node(root, "Title"), {0.5f, 1}, {0, -700}, {984, 140});
     kit::AddText(title, "FeedbackTitle", kit::kTitleSize + 8, kit::kText, Alignment::MiddleCenter, true);
 
-    FeedbackAction(root, "Rate", 900, "FeedbackRateDesc", "star", "FeedbackRate", [ref] {
+    FeedbackAction(root, "Rate", 860, "FeedbackRateDesc", "star", "FeedbackRate", [ref] {
         if (ref) ref->OnRate();
     });
-    FeedbackAction(root, "Contact", 1360, "FeedbackContactDesc", "mail", "FeedbackContact", [ref] {
+    FeedbackAction(root, "Contact", 1380, "FeedbackContactDesc", "mail", "FeedbackContact", [ref] {
         if (ref) ref->OnContact();
     });
 }
