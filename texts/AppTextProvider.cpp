@@ -1,4 +1,5 @@
 #include "texts/AppTextProvider.h"
+#include "texts/KelvaneLanguage.h"
 
 #include "core/KelvaneApp.h"
 #include "engine/text/Utf16.h"
@@ -72,7 +73,9 @@ std::string AppTextProvider::GetAppSpecificText(std::string_view idText) {
     const KelvaneLanguage language = CurrentLanguage();
     if (idText == "AppName") return "Nocterra";
     if (idText == "FeedbackTitle") return ReplaceAll(RowText(idText, language), "{A}", TextProvider::GetText("AppName"));
-    if (idText == "Solution") return engine::ToUpper(RowText("ShareSolution", language));
+    if (idText == "Solution")   // upper-cased by the language's own rules (Greek capitals drop their accents)
+        return engine::ToUpper(RowText("ShareSolution", language),
+                               KelvaneLanguageTools::LanguageToString(language, "en").c_str());
     if (idText.size() == 11 && idText.starts_with("HowToTitle") && idText[10] >= '1' && idText[10] <= '4')
         return RowText("HowToTitle", language) + " (" + idText[10] + "/4)";
     if (idText == "AboutButton") return TextProvider::GetText("AboutTitle");

@@ -19,9 +19,9 @@ std::string ToUtf8(std::u16string_view utf16) {
 
 size_t Utf16Length(std::string_view utf8) { return ToUtf16(utf8).size(); }
 
-std::string ToUpper(std::string_view utf8) {
+std::string ToUpper(std::string_view utf8, const char* language) {
     icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    s.toUpper(icu::Locale::getRoot());
+    s.toUpper(language && *language ? icu::Locale(language) : icu::Locale::getRoot());
     std::string out;
     s.toUTF8String(out);
     return out;

@@ -12,7 +12,8 @@ namespace engine {
 std::u16string ToUtf16(std::string_view utf8);
 std::string ToUtf8(std::u16string_view utf16);
 size_t Utf16Length(std::string_view utf8);
-// Unicode upper-casing (full case mapping, root locale).
-std::string ToUpper(std::string_view utf8);
+// Unicode upper-casing (full case mapping) by the rules of a language ("el" drops the Greek
+// accents, "tr" dots the capital I); an empty or unknown code takes the root rules.
+std::string ToUpper(std::string_view utf8, const char* language = "");
 
 } // namespace engine

@@ -86,12 +86,22 @@ TEST_F(ProductTexts, IdsMatchExactly) {
         EXPECT_EQ(AppTextProvider::GetAppSpecificText(id), "") << '"' << id << '"';
 }
 
+TEST_F(ProductTexts, SolutionIsUpperCasedByTheLanguagesOwnRules) {
+    NocterraApp& app = StartApp();
+    app.SetLanguage(L::Greek);
+    EXPECT_EQ(AppTextProvider::GetAppSpecificText("Solution"), "ΛΥΣΗ");   // capitals drop the accent
+    app.SetLanguage(L::German);
+    EXPECT_EQ(engine::ToUpper("straße", "de"), "STRASSE");
+}
+
 TEST_F(ProductTexts, RulesThatHoldInEveryLanguage) {
     NocterraApp& app = StartApp();
     for (int value = 0; value < 32; ++value) {
         app.SetLanguage(static_cast<L>(value));
         auto text = [](const char* id) { return AppTextProvider::GetAppSpecificText(id); };
-        EXPECT_EQ(text("Solution"), engine::ToUpper(text("ShareSolution"))) << value;
+        EXPECT_EQ(text("Solution"),
+                  engine::ToUpper(text("ShareSolution"), KelvaneLanguageTools::LanguageToString(static_cast<L>(value), "en").c_str()))
+            << value;
         for (int n = 1; n <= 4; ++n)
             EXPECT_EQ(text(("HowToTitle" + std::to_string(n)).c_str()),
                       text("HowToTitle") + " (" + std::to_string(n) + "/4)") << value;
