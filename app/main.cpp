@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Scenes.h"
+#include "screens/AppScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 

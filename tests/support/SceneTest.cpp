@@ -1,8 +1,6 @@
 #include "support/SceneTest.h"
 
-#include "screens/secondary/InfoScenes.h"
-#include "screens/secondary/MenuScenes.h"
-#include "screens/stories/StoryScenes.h"
+#include "screens/AppScenes.h"
 #include "support/TestProduct.h"
 
 void SceneTest::SetUp() {
@@ -18,14 +16,6 @@ void SceneTest::Restart() {
 void SceneTest::StandInScene(engine::Scene&) { engine::Object::Create("Screen")->AddComponent<TestScreen>(); }
 
 void SceneTest::RegisterScenes() {
-    auto& scenes = engine::Engine::Current().Scenes();
-    scenes.Register("Start", BuildStartScene);
-    scenes.Register("Stories", BuildStoriesScene);
-    scenes.Register("Menu", BuildMenuScene);
-    scenes.Register("Language", BuildLanguageScene);
-    scenes.Register("HowTo", BuildHowToScene);
-    scenes.Register("About", BuildAboutScene);
-    scenes.Register("Feedback", BuildFeedbackScene);
-    scenes.Register("Apps", BuildAppsScene);
-    for (const char* name : standIns_) scenes.Register(name, StandInScene);
+    ::RegisterScenes();
+    for (const char* name : standIns_) engine::Engine::Current().Scenes().Register(name, StandInScene);
 }

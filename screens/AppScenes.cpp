@@ -1,4 +1,4 @@
-#include "app/Scenes.h"
+#include "screens/AppScenes.h"
 
 #include "engine/core/Engine.h"
 #include "screens/secondary/InfoScenes.h"
