@@ -9,6 +9,7 @@ namespace kit {
 
 engine::Color Hex(const char* sixDigits) { return KelvaneColorTools::StringToColor(sixDigits); }
 engine::Color WithAlpha(engine::Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+engine::Color FromBytes(engine::Color32 c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
 
 const engine::Color kGround = Hex("2F2F2F");
 const engine::Color kPanel = Hex("3C3C3C");

@@ -28,6 +28,8 @@ inline constexpr float kTopBarHeight = 160;
 
 engine::Color Hex(const char* sixDigits);
 engine::Color WithAlpha(engine::Color c, float alpha);
+// A colour of 8-bit channels (a story's card and text colours), each divided by 255.
+engine::Color FromBytes(engine::Color32 c);
 extern const engine::Color kGround;     // the app colour
 extern const engine::Color kPanel;      // a lighter panel on the ground
 extern const engine::Color kText;       // text on the ground

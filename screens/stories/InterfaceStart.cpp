@@ -1,6 +1,7 @@
 #include "screens/stories/InterfaceStart.h"
 
 #include "core/NocterraApp.h"
+#include "screens/SceneKit.h"
 #include "core/StartCover.h"
 #include "core/Tools.h"
 #include "engine/platform/Application.h"
@@ -11,14 +12,10 @@
 #include "stories/StoryRepository.h"
 #include "texts/AppTextProvider.h"
 
-namespace {
-engine::Color ToColor(engine::Color32 c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
-} // namespace
-
 // ---- previews and slots ----
 
 void StoryGroupPreviewController::InitializeStoryGroupPreview(const StoryPreviewInfo& info, Story& story) {
-    if (auto* bg = imageBackgroundColor.Get()) bg->color = ToColor(story.BackgroundColor());
+    if (auto* bg = imageBackgroundColor.Get()) bg->color = kit::FromBytes(story.BackgroundColor());
     if (auto* image = imageStoryPreview.Get()) image->sprite = story.GetStoryThumbnail();
     if (auto* rect = GetComponent<engine::RectTransform>()) {
         rect->anchoredPosition = {info.Position().x, info.Position().y};

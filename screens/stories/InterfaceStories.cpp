@@ -2,6 +2,7 @@
 
 #include "audio/NocterraAudioManager.h"
 #include "core/NocterraApp.h"
+#include "screens/SceneKit.h"
 #include "core/Tools.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
@@ -14,7 +15,6 @@
 #include "stories/StoryRepository.h"
 
 namespace {
-engine::Color ToColor(engine::Color32 c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
 
 engine::Object* Make(const engine::Template& tmpl, engine::Object* parent) {
     engine::Object* element = engine::Instantiate(tmpl, parent);
@@ -27,12 +27,12 @@ engine::Object* Make(const engine::Template& tmpl, engine::Object* parent) {
 // ---- entries ----
 
 void StoryThumbController::InitializeStoryThumb(Story& story, InterfaceStories* screen) {
-    const engine::Color text = ToColor(story.TextColor());
+    const engine::Color text = kit::FromBytes(story.TextColor());
     if (auto* l = textTitle.Get()) {
         l->text = std::string(story.Title());
         l->color = text;
     }
-    if (auto* bg = background.Get()) bg->color = ToColor(story.BackgroundColor());
+    if (auto* bg = background.Get()) bg->color = kit::FromBytes(story.BackgroundColor());
     if (auto* icon = iconSolved.Get()) icon->color = text;
     if (auto* img = image.Get()) img->sprite = story.GetStoryThumbnail();
     interfaceStories = engine::Ref<InterfaceStories>(screen);

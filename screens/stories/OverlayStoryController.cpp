@@ -4,33 +4,24 @@
 #include "audio/NocterraAudioManager.h"
 #include "core/KelvaneTools.h"
 #include "core/NocterraApp.h"
+#include "screens/SceneKit.h"
 #include "core/Tools.h"
 #include "screens/stories/InterfaceStories.h"
 #include "stories/Story.h"
 #include "stories/StoryFilter.h"
+#include "texts/KelvaneLanguage.h"
 #include "texts/TextProvider.h"
-
-namespace {
-engine::Color ToColor(engine::Color32 c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
-
-bool IsIdeogramLanguage() {
-    auto app = KelvaneApp::Instance();
-    if (!app) return false;
-    const KelvaneLanguage l = app->Language();
-    return l == KelvaneLanguage::SimplifiedChinese || l == KelvaneLanguage::TraditionalChinese || l == KelvaneLanguage::Japanese;
-}
-} // namespace
 
 void OverlayStoryController::Initialize(std::shared_ptr<Story> newStory, InterfaceStories* screen, StoryThumbController* thumb) {
     std::shared_ptr<Story> previous = std::move(story);
     story = std::move(newStory);
     storyThumbController = engine::Ref<StoryThumbController>(thumb);
     if (!story) return;
-    const engine::Color text = ToColor(story->TextColor());
-    if (auto* bg = background.Get()) bg->color = ToColor(story->BackgroundColor());
+    const engine::Color text = kit::FromBytes(story->TextColor());
+    if (auto* bg = background.Get()) bg->color = kit::FromBytes(story->BackgroundColor());
     if (auto* l = textTitle.Get()) l->text = std::string(story->Title());
     std::string riddle(story->Description()), solution(story->Solution());
-    if (IsIdeogramLanguage()) {
+    if (KelvaneLanguageTools::IsCurrentlyIdeogram()) {
         riddle = KelvaneTools::FormatChineseOrJapaneseText(riddle, ASIAN_CHARS_PER_LINE);
         solution = KelvaneTools::FormatChineseOrJapaneseText(solution, ASIAN_CHARS_PER_LINE);
     }
