@@ -5,9 +5,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libopenal-dev libsndfile1-dev libsqlite3-dev libicu-dev libfontconfig-dev libharfbuzz-dev
-  libglib2.0-dev uuid-dev zlib1g-dev
+  libglib2.0-dev uuid-dev zlib1g-dev libpng-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin fonts-noto-core fonts-noto-ui-core fonts-noto-cjk
+  librsvg2-bin pngquant fonts-noto-core fonts-noto-ui-core fonts-noto-cjk
 )
 missing=()
 for p in "${packages[@]}"; do

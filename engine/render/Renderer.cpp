@@ -5,15 +5,19 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/PixelOps.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -26,28 +30,138 @@ namespace engine {
 
 namespace {
 
-struct CachedTexture {
-    std::weak_ptr<Texture> source;
-    SDL_Texture* texture = nullptr;
-    bool opaque = false;             // no pixel with alpha below 255: drawn without blending
+// Something the painter copies from: an image's texture or a label's text picture, with what
+// drawing it has taught: which of its rectangles hold one colour (drawn as fills, far cheaper
+// than copies), and copies stretched to the sizes they are drawn at (a software stretch is
+// costly, and most things are drawn at one size frame after frame).
+uint64_t NextSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+class Source {
+public:
+    Source(SDL_Surface* surface, bool ownsSurface)
+        : surface_(surface), ownsSurface_(ownsSurface), opaque_(surface && IsOpaque(surface)), serial_(NextSerial()) {}
+    ~Source() {
+        DropStretched(-1);
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (ownsSurface_ && surface_) SDL_FreeSurface(surface_);
+    }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    SDL_Surface* Surface() const { return surface_; }
+    uint64_t Serial() const { return serial_; }
+    bool Opaque() const { return opaque_; }
+    int Width() const { return surface_ ? surface_->w : 0; }
+    int Height() const { return surface_ ? surface_->h : 0; }
+
+    // The renderer's copy, for what SDL draws itself (turned quads); made on first use.
+    SDL_Texture* Texture(SDL_Renderer* renderer) {
+        if (!texture_ && surface_) {
+            texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+            if (texture_) {
+                SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+            }
+        }
+        return texture_;
+    }
+
+    // The colour (ARGB) of every pixel of `r`, when they all have one.
+    std::optional<Uint32> Uniform(const SDL_Rect& r) {
+        const std::array<int, 4> key{r.x, r.y, r.w, r.h};
+        if (auto it = uniform_.find(key); it != uniform_.end()) return it->second;
+        std::optional<Uint32> found;
+        if (Inside(r)) {
+            const Uint32 first = Row(r.y)[r.x];
+            found = first;
+            for (int y = r.y; y < r.y + r.h && found; ++y) {
+                const Uint32* row = Row(y);
+                for (int x = r.x; x < r.x + r.w; ++x)
+                    if (row[x] != first) {
+                        found.reset();
+                        break;
+                    }
+            }
+        }
+        return uniform_[key] = found;
+    }
+
+    struct Copy {
+        SDL_Surface* surface = nullptr;
+        uint64_t serial = 0;
+        long long frame = 0;
+    };
+
+    // `r` stretched (linear filtering) to w x h; none when it cannot be made.
+    const Copy* Stretched(const SDL_Rect& r, int w, int h, long long frame) {
+        const std::array<int, 6> key{r.x, r.y, r.w, r.h, w, h};
+        if (auto it = stretched_.find(key); it != stretched_.end()) {
+            it->second.frame = frame;
+            return &it->second;
+        }
+        if (!Inside(r)) return nullptr;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!out) return nullptr;
+        SDL_Rect from = r, to{0, 0, w, h};
+        if (SDL_SoftStretchLinear(surface_, &from, out, &to) != 0) {
+            SDL_FreeSurface(out);
+            return nullptr;
+        }
+        return &(stretched_[key] = {out, NextSerial(), frame});
+    }
+
+    // Lets go of the stretched copies not drawn in `frame` (all of them for -1).
+    void DropStretched(long long frame) {
+        for (auto it = stretched_.begin(); it != stretched_.end();)
+            if (it->second.frame != frame) {
+                SDL_FreeSurface(it->second.surface);
+                it = stretched_.erase(it);
+            } else {
+                ++it;
+            }
+    }
+
+private:
+    static bool IsOpaque(SDL_Surface* s) {
+        if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if ((row[x] >> 24) != 0xff) return false;
+        }
+        return true;
+    }
+    bool Inside(const SDL_Rect& r) const {
+        return surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && r.x >= 0 && r.y >= 0 && r.w > 0 &&
+               r.h > 0 && r.x + r.w <= surface_->w && r.y + r.h <= surface_->h;
+    }
+    const Uint32* Row(int y) const {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    bool ownsSurface_ = false;
+    bool opaque_ = false;             // no pixel with alpha below 255: copied without blending
+    uint64_t serial_ = 0;
+    SDL_Texture* texture_ = nullptr;
+    std::map<std::array<int, 4>, std::optional<Uint32>> uniform_;
+    std::map<std::array<int, 6>, Copy> stretched_;
 };
 
-bool IsOpaque(SDL_Surface* s) {
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xff) return false;
-    }
-    return true;
-}
+struct CachedTexture {
+    std::weak_ptr<Texture> texture;
+    unsigned long long version = 0;  // the texture's version when it was taken
+    std::unique_ptr<Source> source;
+};
 
 struct CachedText {
     Ref<Label> label;
     unsigned version = 0;
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    float left = 0;                  // the image's left edge in the text block, pixels
+    std::unique_ptr<Source> source;  // owns the text picture
+    float left = 0;                  // the picture's left edge in the text block, pixels
 };
 
 struct RenderState {
@@ -60,14 +174,11 @@ struct RenderState {
     std::map<const Label*, CachedText> texts;
     std::vector<std::string> captures;
     long long drawn = 0;
+    render::FrameComposer composer;
 
     ~RenderState() { Release(); }
 
     void DropCaches() {
-        for (auto& [k, t] : textures)
-            if (t.texture) SDL_DestroyTexture(t.texture);
-        for (auto& [k, t] : texts)
-            if (t.texture) SDL_DestroyTexture(t.texture);
         textures.clear();
         texts.clear();
     }
@@ -83,6 +194,7 @@ struct RenderState {
     bool Prepare(int w, int h) {
         if (frame && frame->w == w && frame->h == h) return true;
         Release();
+        composer.Forget();
         frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!frame) {
             Log::Error(std::string("Renderer: no frame surface: ") + SDL_GetError());
@@ -107,8 +219,10 @@ SDL_Color ToSdl(Color c, float alpha) {
 
 class Painter {
 public:
-    explicit Painter(RenderState& s) : s_(s), height_(static_cast<float>(s.frame->h)) {}
+    Painter(RenderState& s, std::vector<render::DrawStep>& steps)
+        : s_(s), steps_(steps), height_(static_cast<float>(s.frame->h)) {}
 
+    void Clear(SDL_Color c) { Fill({0, 0, s_.frame->w, s_.frame->h}, {c.r, c.g, c.b, 255}); }
     void Canvas(Object& root) { Node(root, 1.f, std::nullopt); }
 
 private:
@@ -119,15 +233,14 @@ private:
 
     void SetClip(const std::optional<Rect>& clip) {
         if (!clip) {
-            SDL_RenderSetClipRect(s_.renderer, nullptr);
+            clip_.reset();
             return;
         }
         const int x0 = static_cast<int>(std::floor(clip->x));
         const int x1 = static_cast<int>(std::ceil(clip->x + clip->width));
         const int y0 = static_cast<int>(std::floor(height_ - (clip->y + clip->height)));
         const int y1 = static_cast<int>(std::ceil(height_ - clip->y));
-        const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        SDL_RenderSetClipRect(s_.renderer, &r);
+        clip_ = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
 
     void Node(Object& o, float alpha, std::optional<Rect> clip) {
@@ -156,69 +269,117 @@ private:
         if (childClip != clip) SetClip(clip);
     }
 
-    const CachedTexture* TextureOf(const std::shared_ptr<Texture>& tex) {
+    Source* SourceOf(const std::shared_ptr<Texture>& tex) {
         if (!tex || !tex->Surface()) return nullptr;
         auto it = s_.textures.find(tex.get());
-        if (it != s_.textures.end() && !it->second.source.expired()) return &it->second;
-        if (it != s_.textures.end()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        // A texture freed and another made at its address, or pixels written since: take it anew.
+        if (it != s_.textures.end() && (it->second.texture.expired() || it->second.version != tex->Version())) {
             s_.textures.erase(it);
+            it = s_.textures.end();
         }
-        SDL_Texture* t = SDL_CreateTextureFromSurface(s_.renderer, tex->Surface());
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        if (it == s_.textures.end()) {
+            CachedTexture entry{tex, tex->Version(), std::make_unique<Source>(tex->Surface(), false)};
+            it = s_.textures.emplace(tex.get(), std::move(entry)).first;
         }
-        CachedTexture& entry = s_.textures[tex.get()] = {tex, t, IsOpaque(tex->Surface())};
-        return t ? &entry : nullptr;
+        return it->second.source.get();
     }
 
-    // Draws the local rectangle `r` under `m`, with the texture's part uv (0..1, v downwards).
-    void Quad(SDL_Texture* tex, const Rect& r, const Affine2& m, SDL_FRect uv, SDL_Color color, bool snap = false,
-              bool opaque = false) {
-        if (r.width == 0 || r.height == 0) return;
+    // A colour fill of `dst`, blended unless opaque.
+    void Fill(const SDL_Rect& dst, SDL_Color color) {
+        const SDL_Rect area = Visible(dst);
+        if (area.w <= 0 || area.h <= 0) return;
+        render::DrawStep step;
+        step.kind = color.a == 255 ? render::DrawStep::Kind::Fill : render::DrawStep::Kind::Blend;
+        step.area = area;
+        step.colour = color;
+        steps_.push_back(step);
+    }
+
+    // A copy of the same size as the source rectangle.
+    void Copy(SDL_Surface* source, uint64_t serial, bool opaque, const SDL_Rect& from, const SDL_Rect& dst, SDL_Color color) {
+        const SDL_Rect area = Visible(dst);
+        if (area.w <= 0 || area.h <= 0) return;
+        render::DrawStep step;
+        step.kind = opaque && color.a == 255 ? render::DrawStep::Kind::Copy : render::DrawStep::Kind::CopyOver;
+        step.area = area;
+        step.colour = color;
+        step.pixels = source;
+        step.pixelsSerial = serial;
+        step.from = {from.x + area.x - dst.x, from.y + area.y - dst.y};
+        steps_.push_back(step);
+    }
+
+    // The part of `r` inside the frame and the clip rectangle.
+    SDL_Rect Visible(const SDL_Rect& r) const {
+        SDL_Rect area{0, 0, s_.frame->w, s_.frame->h};
+        if (clip_ && !SDL_IntersectRect(&area, &*clip_, &area)) return {};
+        if (!SDL_IntersectRect(&area, &r, &area)) return {};
+        return area;
+    }
+
+    // Draws the local rectangle `r` under `m`, with the part uv (0..1, v downwards) of the
+    // source; a plain colour without one.
+    void Quad(Source* source, const Rect& r, const Affine2& m, SDL_FRect uv, SDL_Color color, bool snap = false) {
+        if (r.width == 0 || r.height == 0 || color.a == 0) return;
+        SDL_Rect from{0, 0, 0, 0};
+        if (source) {
+            const float tw = static_cast<float>(source->Width()), th = static_cast<float>(source->Height());
+            from = {static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
+                    static_cast<int>(std::lround(uv.w * tw)), static_cast<int>(std::lround(uv.h * th))};
+            if (from.w <= 0 || from.h <= 0) return;
+            // One colour throughout: a fill of the colour the copy would give.
+            if (const auto one = source->Uniform(from)) {
+                auto mod = [](Uint32 c, Uint8 m) { return static_cast<Uint8>(c * m / 255); };
+                color = {mod((*one >> 16) & 0xff, color.r), mod((*one >> 8) & 0xff, color.g), mod(*one & 0xff, color.b),
+                         mod(*one >> 24, color.a)};
+                if (color.a == 0) return;
+                source = nullptr;
+            }
+        }
         const auto corners = Corners(m, r);   // bottom-left, top-left, top-right, bottom-right
         if (m.IsAxisAligned() && m.a > 0 && m.d > 0) {
             const Vector2 tl = ToSdlPoint(corners[1]);
             const Vector2 br = ToSdlPoint(corners[3]);
-            SDL_FRect dst;
+            SDL_Rect dst;
             if (snap) {   // keep the size, land on whole pixels
-                dst = {std::round(tl.x), std::round(tl.y), br.x - tl.x, br.y - tl.y};
+                dst = {static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
+                       static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
             } else {      // round each edge, so that neighbouring quads meet without a seam
-                const float x0 = std::round(tl.x), y0 = std::round(tl.y);
-                dst = {x0, y0, std::round(br.x) - x0, std::round(br.y) - y0};
-                if (dst.w <= 0 || dst.h <= 0) return;
+                const int x0 = static_cast<int>(std::lround(tl.x)), y0 = static_cast<int>(std::lround(tl.y));
+                dst = {x0, y0, static_cast<int>(std::lround(br.x)) - x0, static_cast<int>(std::lround(br.y)) - y0};
             }
-            if (!tex) {
-                SDL_SetRenderDrawBlendMode(s_.renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(s_.renderer, color.r, color.g, color.b, color.a);
-                SDL_RenderFillRectF(s_.renderer, &dst);
+            if (dst.w <= 0 || dst.h <= 0) return;
+            if (!source) {
+                Fill(dst, color);
                 return;
             }
-            int tw = 0, th = 0;
-            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-            const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
-                               static_cast<int>(std::lround(uv.w * tw)), static_cast<int>(std::lround(uv.h * th))};
-            if (src.w <= 0 || src.h <= 0) return;
-            SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-            SDL_SetTextureAlphaMod(tex, color.a);
-            SDL_SetTextureBlendMode(tex, opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderCopyF(s_.renderer, tex, &src, &dst);
+            if (from.w == dst.w && from.h == dst.h) {
+                Copy(source->Surface(), source->Serial(), source->Opaque(), from, dst, color);
+            } else if (const Source::Copy* stretched = source->Stretched(from, dst.w, dst.h, s_.drawn)) {
+                Copy(stretched->surface, stretched->serial, source->Opaque(), {0, 0, dst.w, dst.h}, dst, color);
+            }
             return;
         }
         const SDL_FPoint tc[4] = {{uv.x, uv.y + uv.h}, {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}};
-        SDL_Vertex v[4];
+        render::DrawStep step;
+        step.kind = render::DrawStep::Kind::Turned;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         for (int i = 0; i < 4; ++i) {
             const Vector2 p = ToSdlPoint(corners[static_cast<size_t>(i)]);
-            v[i] = {{p.x, p.y}, color, tc[i]};
+            step.vertices[static_cast<size_t>(i)] = {{p.x, p.y}, color, tc[i]};
+            x0 = i ? std::fmin(x0, p.x) : p.x, x1 = i ? std::fmax(x1, p.x) : p.x;
+            y0 = i ? std::fmin(y0, p.y) : p.y, y1 = i ? std::fmax(y1, p.y) : p.y;
         }
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        if (tex) {
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        const int bx = static_cast<int>(std::floor(x0)), by = static_cast<int>(std::floor(y0));
+        step.area = Visible({bx, by, static_cast<int>(std::ceil(x1)) - bx, static_cast<int>(std::ceil(y1)) - by});
+        if (step.area.w <= 0 || step.area.h <= 0) return;
+        step.clip = clip_;
+        if (source) {
+            step.texture = source->Texture(s_.renderer);
+            step.pixelsSerial = source->Serial();
+            if (!step.texture) return;
         }
-        SDL_RenderGeometry(s_.renderer, tex, v, 4, indices, 6);
+        steps_.push_back(step);
     }
 
     void DrawImage(Image& image, RectTransform& rt, float alpha) {
@@ -227,10 +388,8 @@ private:
         Rect r = rt.LocalRect();
         const Affine2& m = rt.LocalToScreen();
         const Sprite* sprite = image.sprite.get();
-        const CachedTexture* cached = sprite ? TextureOf(sprite->texture) : nullptr;
-        SDL_Texture* tex = cached ? cached->texture : nullptr;
-        const bool opaque = cached && cached->opaque;
-        if (!tex) {
+        Source* source = sprite ? SourceOf(sprite->texture) : nullptr;
+        if (!source) {
             Quad(nullptr, r, m, {0, 0, 1, 1}, color);
             return;
         }
@@ -253,7 +412,7 @@ private:
                 for (int i = 0; i < 3; ++i) {
                     const Rect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
                     if (part.width <= 0 || part.height <= 0 || us[i + 1] <= us[i] || vs[j + 1] <= vs[j]) continue;
-                    Quad(tex, part, m, uvOf(us[i], vs[j], us[i + 1], vs[j + 1]), color, false, opaque);
+                    Quad(source, part, m, uvOf(us[i], vs[j], us[i + 1], vs[j + 1]), color);
                 }
             return;
         }
@@ -267,31 +426,36 @@ private:
                 r = {r.x, r.y + (r.height - h) / 2, r.width, h};
             }
         }
-        Quad(tex, r, m, uvOf(sr.x, sr.y, sr.x + sr.width, sr.y + sr.height), color, false, opaque);
+        Quad(source, r, m, uvOf(sr.x, sr.y, sr.x + sr.width, sr.y + sr.height), color);
     }
 
     void DrawLabel(Label& label, RectTransform& rt, float alpha) {
         const TextLayout& layout = label.Layout();
         if (layout.lines.empty()) return;
-        CachedText& cached = s_.texts[&label];
-        if (!cached.label || cached.version != label.LayoutVersion() || !cached.texture) {
-            if (cached.texture) SDL_DestroyTexture(cached.texture);
-            cached = CachedText{};
-            cached.label = Ref<Label>(&label);
-            cached.version = label.LayoutVersion();
-            RasterizeText(layout, cached);
+        auto it = s_.texts.find(&label);
+        if (it != s_.texts.end() && (!it->second.label || it->second.version != label.LayoutVersion())) {
+            s_.texts.erase(it);
+            it = s_.texts.end();
         }
-        if (!cached.texture) return;
+        if (it == s_.texts.end()) {
+            CachedText entry;
+            entry.label = Ref<Label>(&label);
+            entry.version = label.LayoutVersion();
+            RasterizeText(layout, entry);
+            it = s_.texts.emplace(&label, std::move(entry)).first;
+        }
+        const CachedText& cached = it->second;
+        if (!cached.source) return;
         const float s = rt.PixelScale() > 0 ? rt.PixelScale() : 1.f;
         const Rect r = rt.LocalRect();
         const float blockH = layout.height / s;
         const float top = r.y + r.height - (r.height - blockH) * VerticalFraction(label.alignment);
-        const Rect quad{r.x + cached.left / s, top - static_cast<float>(cached.height) / s,
-                        static_cast<float>(cached.width) / s, static_cast<float>(cached.height) / s};
+        const float w = static_cast<float>(cached.source->Width()), h = static_cast<float>(cached.source->Height());
+        const Rect quad{r.x + cached.left / s, top - h / s, w / s, h / s};
         const Affine2& m = rt.LocalToScreen();
-        // Unscaled text maps one texture pixel to one screen pixel.
+        // Unscaled text maps one picture pixel to one screen pixel.
         const bool snap = m.IsAxisAligned() && std::fabs(m.a - s) < 1e-4f && std::fabs(m.d - s) < 1e-4f;
-        Quad(cached.texture, quad, m, {0, 0, 1, 1}, ToSdl(Color::White(), alpha), snap);
+        Quad(cached.source.get(), quad, m, {0, 0, 1, 1}, ToSdl(Color::White(), alpha), snap);
     }
 
     void RasterizeText(const TextLayout& layout, CachedText& out) {
@@ -323,23 +487,13 @@ private:
                 w = std::max(w, x + surf->w);
                 h = std::max(h, y + surf->h);
             }
-        if (pieces.empty() || w <= 0 || h <= 0) {
-            for (Piece& p : pieces) SDL_FreeSurface(p.surface);
-            return;
-        }
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (image) {
-            SDL_FillRect(image, nullptr, 0);
-            for (const Piece& p : pieces) Over(p.surface, image, p.x, p.y);
-            out.texture = SDL_CreateTextureFromSurface(s_.renderer, image);
-            if (out.texture) {
-                SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+        if (!pieces.empty() && w > 0 && h > 0) {
+            if (SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+                SDL_FillRect(image, nullptr, 0);
+                for (const Piece& p : pieces) Over(p.surface, image, p.x, p.y);
+                out.source = std::make_unique<Source>(image, true);
+                out.left = left;
             }
-            out.width = w;
-            out.height = h;
-            out.left = left;
-            SDL_FreeSurface(image);
         }
         for (Piece& p : pieces) SDL_FreeSurface(p.surface);
     }
@@ -380,7 +534,9 @@ private:
     }
 
     RenderState& s_;
+    std::vector<render::DrawStep>& steps_;
     float height_;
+    std::optional<SDL_Rect> clip_;   // the renderer's clip rectangle, frame pixels
 };
 
 bool SaveSurface(SDL_Surface* frame, const std::string& path) {
@@ -402,30 +558,18 @@ bool SaveSurface(SDL_Surface* frame, const std::string& path) {
 void Draw(RenderState& s, bool layout) {
     if (layout) ForceLayout();
     if (!s.Prepare(std::max(1, Screen::Width()), std::max(1, Screen::Height()))) return;
-    const SDL_Color c = ToSdl(s.clear, 1.f);
-    SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
-    SDL_RenderClear(s.renderer);
-    Painter painter(s);
+    std::vector<render::DrawStep> steps;
+    Painter painter(s, steps);
+    painter.Clear(ToSdl(s.clear, 1.f));
     for (Canvas* canvas : ui::RootCanvases()) painter.Canvas(canvas->GetObject());
-    SDL_RenderFlush(s.renderer);
+    s.composer.Present(s.frame, s.renderer, std::move(steps));
     ++s.drawn;
-    // Images of destroyed labels and freed textures go.
-    for (auto it = s.texts.begin(); it != s.texts.end();)
-        if (!it->second.label) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = s.texts.erase(it);
-        } else {
-            ++it;
-        }
-    for (auto it = s.textures.begin(); it != s.textures.end();)
-        if (it->second.source.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = s.textures.erase(it);
-        } else {
-            ++it;
-        }
+    // Pictures of destroyed labels and freed textures go, and copies not drawn this frame.
+    std::erase_if(s.texts, [](const auto& entry) { return !entry.second.label; });
+    std::erase_if(s.textures, [](const auto& entry) { return entry.second.texture.expired(); });
+    for (auto& [k, t] : s.texts)
+        if (t.source) t.source->DropStretched(s.drawn - 1);
+    for (auto& [k, t] : s.textures) t.source->DropStretched(s.drawn - 1);
 }
 
 RenderState& State() {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/resources/PngDecoder.h"
 
 namespace engine {
 
@@ -46,12 +47,25 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, std::string path
     return FromSurface(s, std::move(path));
 }
 
-std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string path) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+namespace {
+// PNG through libpng straight to ARGB, the other formats through SDL_image.
+SDL_Surface* DecodeImage(std::span<const uint8_t> bytes, std::string& error) {
+    if (LooksLikePng(bytes)) return DecodePng(bytes, error);
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        error = bytes.empty() ? "no data" : "too large";
+        return nullptr;
+    }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    return FromSurface(IMG_Load_RW(rw, 1), std::move(path));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) error = IMG_GetError();
+    return s;
+}
+} // namespace
+
+std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string path) {
+    std::string error;
+    return FromSurface(DecodeImage(bytes, error), std::move(path));
 }
 
 namespace {
@@ -205,9 +219,12 @@ std::map<std::type_index, LoaderEntry>& Loaders() {
         std::map<std::type_index, LoaderEntry> m;
         m.emplace(std::type_index(typeid(Texture)),
                   LoaderEntry{{".png", ".jpg", ".jpeg"}, [](const std::string& file, const std::string& path) -> std::shared_ptr<Asset> {
-                      SDL_Surface* s = IMG_Load(file.c_str());
+                      std::ifstream in(file, std::ios::binary);
+                      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                      std::string error = in.bad() ? "cannot read the file" : "";
+                      SDL_Surface* s = error.empty() ? DecodeImage(bytes, error) : nullptr;
                       if (!s) {
-                          Log::Error("Resources: cannot decode " + file + ": " + IMG_GetError());
+                          Log::Error("Resources: cannot decode " + file + ": " + error);
                           return nullptr;
                       }
                       return Texture::FromSurface(s, path);

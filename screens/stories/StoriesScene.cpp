@@ -168,7 +168,7 @@ void BuildCard(Object* parent, InterfaceStories* screen) {
 
     // The riddle side.
     Object* front = kit::Fill(kit::Node(card, "Front"));
-    Object* picture = kit::Place(kit::Node(front, "Picture"), {0.5f, 1}, {0, -40}, {880, 460});
+    Object* picture = kit::Place(kit::Node(front, "Picture"), {0.5f, 1}, {0, -40}, {880, 450});   // the 600 x 450 picture
     c->storyImage = R(kit::AddImage(picture, engine::Color::White()));
     c->storyImage->preserveAspect = true;
     c->storyImage->raycastTarget = false;

@@ -124,6 +124,21 @@ TEST_F(Rendering, SpritesAreTintedSlicedAndKeptInProportion) {
     EXPECT_TRUE(PixelIs(100, 140, {0, 0, 255, 255})) << "the sprite's top edge is the texture's middle row";
 }
 
+TEST_F(Rendering, PixelsWrittenToATextureShowOnceApplied) {
+    auto tex = MakeTexture(4, 4, {0, 0, 255, 255}, {0, 0, 255, 255}, 1);
+    auto* image = uitest::ImageElement(tree->root, "picture", {200, 200});
+    image->sprite = Sprite::Create(tex);
+    Renderer::DrawFrame();
+    ASSERT_TRUE(PixelIs(5, 5, {0, 0, 255, 255}));
+    tex->SetPixel(0, 0, kRed);   // the bottom-left texel: the bottom-left quarter of the screen
+    Renderer::DrawFrame();
+    EXPECT_TRUE(PixelIs(5, 5, {0, 0, 255, 255})) << "not yet applied";
+    tex->Apply();
+    Renderer::DrawFrame();
+    EXPECT_TRUE(PixelIs(5, 5, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(175, 175, {0, 0, 255, 255}));
+}
+
 TEST_F(Rendering, SlicedImagesHaveNoSeamsAtFractionalScales) {
     tree->canvas->referenceResolution = {270, 270};   // 200 / 270 pixels a unit
     auto sprite = Sprite::Create(MakeTexture(64, 64, {0, 255, 0, 255}, {0, 255, 0, 255}, 16));

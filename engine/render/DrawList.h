@@ -1,0 +1,71 @@
+// engine/render/DrawList.h
+//
+// A frame as a list of drawing steps, and the composer that keeps the frame's pixels from one
+// frame to the next. Each frame the painter turns the canvases into steps; the composer
+// compares them with the last frame's and draws only from the first step that differs: an
+// unchanged screen costs nothing, and something opening over an unchanged screen costs only
+// itself. While the screen changes above a part that does not (a card animating over the
+// story list), it keeps a copy of the pixels the unchanged part drew and starts from there.
+//
+// Steps name their pixels by serial number, never by address, so a step of a freed picture
+// never equals a step of a new one made at the same address.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace engine::render {
+
+struct DrawStep {
+    enum class Kind : uint8_t {
+        Fill,       // `colour` over `area`, replacing what is there
+        Blend,      // `colour` blended over `area`
+        Copy,       // pixels copied one to one, modulated by `colour`, replacing
+        CopyOver,   // pixels copied one to one, modulated by `colour`, blended
+        Turned,     // a textured or plain quad SDL draws (turned or mirrored)
+    };
+    Kind kind = Kind::Fill;
+    SDL_Rect area{};                // frame pixels written (a turned quad's bounds inside its clip)
+    SDL_Color colour{};
+    uint64_t pixelsSerial = 0;      // what the copy or quad reads; 0 for none
+    SDL_Surface* pixels = nullptr;  // Copy, CopyOver: the source, valid while the frame is drawn
+    SDL_Point from{};               //   and its pixel at the area's top left
+    SDL_Texture* texture = nullptr; // Turned: the texture, or none for a plain colour
+    std::array<SDL_Vertex, 4> vertices{};
+    std::optional<SDL_Rect> clip;   // Turned: the clip rectangle SDL applies
+
+    // Same pixels written: the pointers are not compared, their serials are.
+    bool SameAs(const DrawStep& other) const;
+    // A rough cost in pixel operations, to weigh redrawing against copying a frame.
+    double Cost() const;
+};
+
+class FrameComposer {
+public:
+    // The frame's pixels are no longer what the last steps drew (a new frame surface).
+    void Forget();
+
+    // Brings the frame to what `steps` draw, drawing as few of them as it can.
+    void Present(SDL_Surface* frame, SDL_Renderer* renderer, std::vector<DrawStep> steps);
+
+    // How many steps the last Present drew (for tests and measurements).
+    size_t LastDrawn() const { return lastDrawn_; }
+
+private:
+    void Draw(SDL_Surface* frame, SDL_Renderer* renderer, const DrawStep& step) const;
+    bool SnapshotFits(const std::vector<DrawStep>& steps) const;
+
+    std::vector<DrawStep> shown_;   // what the frame's pixels are
+    struct Snapshot {
+        std::vector<DrawStep> steps;   // the frame after these steps
+        std::vector<uint8_t> pixels;
+    };
+    std::optional<Snapshot> snapshot_;
+    size_t lastDrawn_ = 0;
+};
+
+} // namespace engine::render

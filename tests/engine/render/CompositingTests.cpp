@@ -1,0 +1,210 @@
+// The compositing loops and the composer that keeps frames: both are checked against the plain
+// reading of what they promise (the blend formula; a frame drawn from nothing).
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/PixelOps.h"
+
+using namespace engine;
+using render::DrawStep;
+
+namespace {
+
+uint32_t Ch(uint32_t p, int k) { return (p >> (8 * k)) & 0xff; }
+
+// src over dst, both ARGB with straight alpha, the source modulated first: the formula of
+// PixelOps.h, one pixel at a time with plain integer division.
+uint32_t ReferenceOver(uint32_t s, uint32_t d, const uint8_t mod[4]) {
+    uint32_t c[4];
+    for (int k = 0; k < 4; ++k) c[k] = Ch(s, k) * mod[k] / 255;
+    const uint32_t a = c[3];
+    uint32_t out = (a + Ch(d, 3) * (255 - a) / 255) << 24;
+    for (int k = 0; k < 3; ++k) out |= (c[k] * a / 255 + Ch(d, k) * (255 - a) / 255) << (8 * k);
+    return out;
+}
+
+std::vector<uint32_t> RandomPixels(std::mt19937& rng, size_t n) {
+    std::vector<uint32_t> v(n);
+    std::uniform_int_distribution<int> kind(0, 3);
+    for (auto& p : v) {
+        p = static_cast<uint32_t>(rng());
+        const int k = kind(rng);   // clear, opaque and in-between pixels all come up often
+        if (k == 0) p &= 0x00ffffff;
+        else if (k == 1) p |= 0xff000000;
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(PixelOps, BlendsMatchThePlainFormulaForEveryRowLength) {
+    std::mt19937 rng(7);
+    const pixels::Modulation mods[] = {{}, {255, 128, 0, 255}, {200, 100, 50, 77}, {255, 255, 255, 0}, {0, 0, 0, 255}};
+    for (int count : {0, 1, 2, 3, 5, 8, 9, 33}) {
+        for (const pixels::Modulation& mod : mods) {
+            const uint8_t m[4] = {mod.b, mod.g, mod.r, mod.a};
+            const auto src = RandomPixels(rng, static_cast<size_t>(count));
+            const auto dst = RandomPixels(rng, static_cast<size_t>(count));
+            auto over = dst, replace = dst;
+            pixels::CopyOver(src.data(), over.data(), count, mod);
+            pixels::CopyReplace(src.data(), replace.data(), count, mod);
+            for (int i = 0; i < count; ++i) {
+                const size_t at = static_cast<size_t>(i);
+                ASSERT_EQ(over[at], ReferenceOver(src[at], dst[at], m)) << "over, pixel " << i << " of " << count;
+                uint32_t modulated = 0;
+                for (int k = 0; k < 4; ++k) modulated |= (Ch(src[at], k) * m[k] / 255) << (8 * k);
+                ASSERT_EQ(replace[at], modulated) << "replace, pixel " << i << " of " << count;
+            }
+        }
+        for (uint8_t alpha : {0, 1, 128, 179, 254, 255}) {
+            const auto dst = RandomPixels(rng, static_cast<size_t>(count));
+            auto filled = dst;
+            pixels::FillOver(filled.data(), count, 10, 200, 30, alpha);
+            const uint32_t colour = (uint32_t{alpha} << 24) | (10u << 16) | (200u << 8) | 30u;
+            const uint8_t none[4] = {255, 255, 255, 255};
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(filled[static_cast<size_t>(i)], ReferenceOver(colour, dst[static_cast<size_t>(i)], none))
+                    << "fill alpha " << int(alpha) << ", pixel " << i;
+        }
+    }
+}
+
+// ---- the composer ----
+
+namespace {
+
+constexpr int kW = 64, kH = 48;
+
+struct Frame {
+    Frame() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~Frame() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<uint8_t> Bytes() const {
+        const auto* p = static_cast<const uint8_t*>(surface->pixels);
+        return {p, p + static_cast<size_t>(surface->pitch) * kH};
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+};
+
+DrawStep FillStep(SDL_Rect area, SDL_Color c) {
+    DrawStep s;
+    s.kind = c.a == 255 ? DrawStep::Kind::Fill : DrawStep::Kind::Blend;
+    s.area = area;
+    s.colour = c;
+    return s;
+}
+
+DrawStep CopyStep(SDL_Surface* pixels, uint64_t serial, SDL_Rect area, SDL_Color mod) {
+    DrawStep s;
+    s.kind = DrawStep::Kind::CopyOver;
+    s.area = area;
+    s.colour = mod;
+    s.pixels = pixels;
+    s.pixelsSerial = serial;
+    return s;
+}
+
+DrawStep TurnedStep(SDL_Rect bounds, SDL_Color c) {
+    DrawStep s;
+    s.kind = DrawStep::Kind::Turned;
+    s.area = bounds;
+    const float x0 = static_cast<float>(bounds.x), y0 = static_cast<float>(bounds.y);
+    const float x1 = x0 + static_cast<float>(bounds.w), y1 = y0 + static_cast<float>(bounds.h);
+    const float mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+    s.vertices = {SDL_Vertex{{mx, y0}, c, {0, 0}}, SDL_Vertex{{x1, my}, c, {0, 0}}, SDL_Vertex{{mx, y1}, c, {0, 0}},
+                  SDL_Vertex{{x0, my}, c, {0, 0}}};   // a diamond
+    return s;
+}
+
+} // namespace
+
+TEST(FrameComposer, KeptFramesMatchFramesDrawnFromNothing) {
+    std::mt19937 rng(11);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    const auto texels = RandomPixels(rng, 400);
+    for (int y = 0; y < 20; ++y)
+        std::memcpy(static_cast<uint8_t*>(picture->pixels) + y * picture->pitch, &texels[static_cast<size_t>(y) * 20], 80);
+
+    // A screen (ground, a few items), and overlays that come and change above it.
+    std::vector<DrawStep> screen = {FillStep({0, 0, kW, kH}, {10, 20, 30, 255})};
+    for (int i = 0; i < 12; ++i) {
+        screen.push_back(FillStep({i * 5, i * 3, 20, 10}, {static_cast<Uint8>(i * 20), 90, 200, 255}));
+        screen.push_back(CopyStep(picture, 1, {i * 4, 40 - i * 3, 20, 8}, {255, 255, 255, 255}));
+        screen.push_back(TurnedStep({i * 5, 2, 12, 12}, {255, 255, 255, 200}));
+    }
+    auto with = [&](std::vector<DrawStep> base, std::vector<DrawStep> extra) {
+        base.insert(base.end(), extra.begin(), extra.end());
+        return base;
+    };
+    auto overlay = [&](Uint8 dim, int shift) {
+        return std::vector<DrawStep>{FillStep({0, 0, kW, kH}, {0, 0, 0, dim}), FillStep({8 + shift, 6, 40, 30}, {240, 240, 230, 255}),
+                                     CopyStep(picture, 1, {10 + shift, 8, 20, 20}, {255, 200, 200, static_cast<Uint8>(100 + shift)})};
+    };
+    auto changed = screen;
+    changed[5].colour = {1, 2, 3, 255};
+
+    struct Case {
+        const char* what;
+        std::vector<DrawStep> steps;
+    };
+    const std::vector<Case> frames = {
+        {"the first frame", screen},
+        {"the same again", screen},
+        {"an overlay opens above it", with(screen, overlay(20, 0))},
+        {"the overlay changes", with(screen, overlay(60, 2))},
+        {"and again", with(screen, overlay(120, 4))},
+        {"the screen under it changes", with(changed, overlay(120, 4))},
+        {"the overlay closes", changed},
+        {"a picture is replaced by another at the same address", [&] {
+             auto s = changed;
+             s[2].pixelsSerial = 2;
+             return s;
+         }()},
+    };
+    render::FrameComposer kept;
+    Frame frame;
+    for (const Case& c : frames) {
+        kept.Present(frame.surface, frame.renderer, c.steps);
+        render::FrameComposer fresh;
+        Frame scratch;
+        fresh.Present(scratch.surface, scratch.renderer, c.steps);
+        EXPECT_EQ(frame.Bytes(), scratch.Bytes()) << c.what;
+    }
+    SDL_FreeSurface(picture);
+}
+
+TEST(FrameComposer, DrawsOnlyWhatChangedAboveWhatDidNot) {
+    Frame frame;
+    render::FrameComposer composer;
+    std::vector<DrawStep> screen = {FillStep({0, 0, kW, kH}, {10, 20, 30, 255})};
+    for (int i = 0; i < 40; ++i) screen.push_back(FillStep({0, 0, kW, kH}, {0, 0, 0, 10}));   // dear enough to keep
+    composer.Present(frame.surface, frame.renderer, screen);
+    EXPECT_EQ(composer.LastDrawn(), screen.size());
+    composer.Present(frame.surface, frame.renderer, screen);
+    EXPECT_EQ(composer.LastDrawn(), 0u) << "nothing changed";
+
+    auto open = screen;
+    open.push_back(FillStep({4, 4, 20, 20}, {200, 0, 0, 128}));
+    composer.Present(frame.surface, frame.renderer, open);
+    EXPECT_EQ(composer.LastDrawn(), 1u) << "only the new step, over what the frame showed";
+    open.back().colour.a = 180;
+    composer.Present(frame.surface, frame.renderer, open);
+    EXPECT_EQ(composer.LastDrawn(), 1u) << "from the kept copy of the screen under it";
+
+    auto covered = screen;
+    covered.push_back(FillStep({0, 0, kW, kH}, {1, 1, 1, 255}));
+    composer.Present(frame.surface, frame.renderer, covered);
+    EXPECT_EQ(composer.LastDrawn(), 1u) << "what an opaque step paints over whole is not drawn";
+}
