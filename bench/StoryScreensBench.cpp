@@ -25,21 +25,37 @@ void CreateEngine() {
     scenes.Register("Stories", BuildStoriesScene);
 }
 
-void BM_OpenStoryCard(benchmark::State& state) {
+// A new engine showing the story list of the first group, its fades over.
+InterfaceStories* OpenFirstGroup() {
     CreateEngine();
     auto& e = engine::Engine::Current();
     e.Scenes().Load("Start");
     e.RunFrames(4);
     engine::FindFirst<InterfaceStart>()->LoadGroup(0);
     e.RunFrames(30);
-    auto* list = engine::FindFirst<InterfaceStories>();
+    return engine::FindFirst<InterfaceStories>();
+}
+
+void BM_OpenStoryCard(benchmark::State& state) {
+    auto* list = OpenFirstGroup();
+    auto& e = engine::Engine::Current();
     const StoryID ids[] = {StoryID::GlassOfWater, StoryID::LastTrain};
     int i = 0;
     for (auto _ : state) {
+        // From the tap to the first frame that shows the card with its picture: the picture
+        // is decoded when first drawn, and the card comes in from transparent, so that is the
+        // second frame.
         list->ShowBigStory(ids[i++ & 1]);
-        e.Step(1.f / 60);
-        engine::Renderer::DrawFrame();
+        int frames = 0;
+        const auto picture = list->overlayStoryController->storyImage->sprite;
+        while (frames < 5 && picture && picture->texture->Undecoded()) {
+            e.Step(1.f / 60);
+            engine::Renderer::DrawFrame();
+            ++frames;
+        }
         state.PauseTiming();
+        if (!picture || picture->texture->Undecoded()) state.SkipWithError("the card's picture was never drawn");
+        state.counters["frames"] = frames;
         list->overlayStoryController->OnClickBackStory();
         e.RunFrames(20);
         state.ResumeTiming();
@@ -47,6 +63,29 @@ void BM_OpenStoryCard(benchmark::State& state) {
     engine::Engine::Shutdown();
 }
 BENCHMARK(BM_OpenStoryCard)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Each frame of the card's entrance (0.3 s), for the frame rate while it comes in.
+void BM_StoryCardEntranceFrame(benchmark::State& state) {
+    auto* list = OpenFirstGroup();
+    auto& e = engine::Engine::Current();
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame % 18 == 0) {
+            state.PauseTiming();
+            if (frame) {
+                list->overlayStoryController->OnClickBackStory();
+                e.RunFrames(20);
+            }
+            list->ShowBigStory(StoryID::GlassOfWater);
+            state.ResumeTiming();
+        }
+        e.Step(1.f / 60);
+        engine::Renderer::DrawFrame();
+        ++frame;
+    }
+    engine::Engine::Shutdown();
+}
+BENCHMARK(BM_StoryCardEntranceFrame)->Unit(benchmark::kMillisecond)->Iterations(180);
 
 void BM_StartUpToFirstGroupListFrame(benchmark::State& state) {
     for (auto _ : state) {

@@ -6,7 +6,9 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -16,11 +18,15 @@ namespace engine {
 
 namespace {
 constexpr int kLoopbackRate = 44100;
+// Clips longer than this are decoded on a worker thread while the game goes on.
+constexpr double kDecodeAsideSeconds = 2.0;
 
 // The device and context of one engine. Clips and sources may outlive it (a clip held by a
 // test after shutdown); they check `g_live` before calling into OpenAL.
 bool g_live = false;
 
+// Opening a device and its context takes milliseconds, so it happens on a worker thread from
+// the first use of the audio on; the first call that needs OpenAL waits for it.
 struct AudioSystem {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
@@ -28,40 +34,88 @@ struct AudioSystem {
     float lastPeak = 0.f;
     std::vector<int16_t> scratch;
     LPALCRENDERSAMPLESSOFT render = nullptr;
+    std::future<std::string> opening;   // the warning or error to log, made on the worker
+    bool window = false;
+    bool open = false;
+    int ticks = 0;
+    std::vector<std::weak_ptr<AudioClip>> waiting;   // clips whose sound is not on the device yet
 
     AudioSystem() {
         Engine& e = Engine::Current();
-        if (e.Config().backend == Backend::Window) {
+        window = e.Config().backend == Backend::Window;
+        e.AddPhaseHook(Phase::Audio, [this] { Tick(); });
+    }
+
+    // The device is opened, and long clips decoded, once the first frame is on the screen (the
+    // audio step of the frame after it), unless something needs them sooner.
+    void StartOpening() {
+        if (!opening.valid() && !open) opening = std::async(std::launch::async, [this] { return Open(window); });
+    }
+
+    std::string Open(bool window) {
+        std::string message;
+        if (window) {
             device = alcOpenDevice(nullptr);
             if (device) context = alcCreateContext(device, nullptr);
             if (!context && device) {
                 alcCloseDevice(device);
                 device = nullptr;
             }
-            if (!device) Log::Warning("No sound device: the game runs silent");
+            if (!device) message = "W:No sound device: the game runs silent";
         }
-        if (!device) OpenLoopback();
-        if (context) {
-            alcMakeContextCurrent(context);
-            g_live = true;
+        if (!device) {
+            const std::string error = OpenLoopback();
+            if (!error.empty()) message = "E:" + error;
         }
-        if (loopback && render)
-            e.AddPhaseHook(Phase::Audio, [this] { RenderFrame(); });
+        return message;
     }
 
-    void OpenLoopback() {
-        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
-            Log::Error("The audio library has no loopback device: sounds are not played");
-            return;
-        }
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    std::string OpenLoopback() {
+        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return "The audio library has no loopback device: sounds are not played";
+        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-        device = open ? open(nullptr) : nullptr;
-        if (!device) return;
+        device = openLoopback ? openLoopback(nullptr) : nullptr;
+        if (!device) return "";
         const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                 ALC_FREQUENCY, kLoopbackRate, 0};
         context = alcCreateContext(device, attrs);
         loopback = context != nullptr;
+        return "";
+    }
+
+    // Waits for the device to be open; true when there is one to play on.
+    bool Wait() {
+        StartOpening();
+        if (!open) {
+            const std::string message = opening.get();
+            open = true;
+            if (message.starts_with("W:")) Log::Warning(message.substr(2));
+            else if (message.starts_with("E:")) Log::Error(message.substr(2));
+            if (context) {
+                alcMakeContextCurrent(context);
+                g_live = true;
+            }
+        }
+        return context != nullptr;
+    }
+
+    bool Opened() {
+        if (!open && !opening.valid()) return false;
+        if (!open && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        Wait();
+        return true;
+    }
+
+    void Tick() {
+        if (++ticks >= 2) {
+            StartOpening();
+            for (auto& weak : waiting)
+                if (auto clip = weak.lock()) clip->StartDecoding();
+        }
+        if (!Opened()) return;   // nothing plays before the device is open
+        for (auto& weak : std::exchange(waiting, {}))
+            if (auto clip = weak.lock(); clip && !clip->Settle(false)) waiting.push_back(clip);
+        if (loopback && render) RenderFrame();
     }
 
     void RenderFrame() {
@@ -77,6 +131,7 @@ struct AudioSystem {
     }
 
     ~AudioSystem() {
+        if (opening.valid()) Wait();   // a device never asked for is never opened
         g_live = false;
         alcMakeContextCurrent(nullptr);
         if (context) alcDestroyContext(context);
@@ -85,33 +140,92 @@ struct AudioSystem {
 };
 
 AudioSystem& System() { return Engine::Current().Service<AudioSystem>(); }
-bool Ready() { return Engine::Exists() && System().context != nullptr; }
+bool Ready() { return Engine::Exists() && System().Wait(); }
+
+// Reads the frames of an open file as 16-bit samples, folded down to stereo; a second at a
+// time, so that a set `stop` ends it early (with what was read).
+std::vector<int16_t> ReadSamples(SNDFILE* file, SF_INFO info, const std::atomic<bool>* stop = nullptr) {
+    const size_t channels = static_cast<size_t>(info.channels);
+    std::vector<int16_t> all(static_cast<size_t>(info.frames) * channels);
+    const sf_count_t chunk = std::max(1, info.samplerate);
+    sf_count_t read = 0;
+    while (read < info.frames && !(stop && stop->load())) {
+        const sf_count_t got = sf_readf_short(file, all.data() + static_cast<size_t>(read) * channels, std::min(chunk, info.frames - read));
+        if (got <= 0) break;
+        read += got;
+    }
+    all.resize(static_cast<size_t>(read) * channels);
+    if (channels <= 2) return all;
+    std::vector<int16_t> stereo;   // the first two channels
+    for (size_t f = 0; f + channels <= all.size(); f += channels) {
+        stereo.push_back(all[f]);
+        stereo.push_back(all[f + 1]);
+    }
+    return stereo;
+}
 } // namespace
 
 // ---- clips ----
 
 AudioClip::~AudioClip() {
+    if (decoding_.valid()) {   // a clip let go while decoding does not hold up the exit
+        stopDecoding_->store(true);
+        decoding_.wait();
+    }
     if (buffer_ && g_live) alDeleteBuffers(1, &buffer_);
 }
 
 float AudioClip::Length() const { return sampleRate_ > 0 ? static_cast<float>(frames_) / static_cast<float>(sampleRate_) : 0.f; }
 
+unsigned AudioClip::Buffer() const {
+    const_cast<AudioClip*>(this)->Settle(true);
+    return buffer_;
+}
+
+void AudioClip::StartDecoding() {
+    if (!decode_) return;
+    stopDecoding_ = std::make_shared<std::atomic<bool>>(false);
+    decoding_ = std::async(std::launch::async, [decode = std::move(decode_), stop = stopDecoding_] { return decode(stop.get()); });
+    decode_ = nullptr;
+}
+
+bool AudioClip::Settle(bool wait) {
+    if (settled_) return true;
+    if (decode_) {
+        if (!wait) return false;
+        StartDecoding();
+    }
+    if (decoding_.valid()) {
+        if (!wait && decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        samples_ = decoding_.get();
+        frames_ = samples_.size() / static_cast<size_t>(channels_);
+        if (samples_.empty()) Log::Error("The audio file " + name_ + " holds no sound");
+    }
+    settled_ = true;
+    if (samples_.empty() || !Ready()) return true;
+    alGetError();
+    alGenBuffers(1, &buffer_);
+    alBufferData(buffer_, channels_ == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples_.data(),
+                 static_cast<ALsizei>(samples_.size() * sizeof(int16_t)), sampleRate_);
+    if (alGetError() != AL_NO_ERROR) {
+        Log::Error("The audio device refused the clip " + name_);
+        alDeleteBuffers(1, &buffer_);
+        buffer_ = 0;
+    }
+    samples_ = {};
+    return true;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::vector<int16_t>& samples, int channels, int sampleRate,
                                                   std::string name) {
-    if (!Ready() || (channels != 1 && channels != 2) || sampleRate <= 0 || samples.empty()) return nullptr;
+    if (!Engine::Exists() || (channels != 1 && channels != 2) || sampleRate <= 0 || samples.empty()) return nullptr;
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
     clip->channels_ = channels;
     clip->sampleRate_ = sampleRate;
     clip->frames_ = samples.size() / static_cast<size_t>(channels);
-    alGetError();
-    alGenBuffers(1, &clip->buffer_);
-    alBufferData(clip->buffer_, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
-                 static_cast<ALsizei>(clip->frames_ * static_cast<size_t>(channels) * sizeof(int16_t)), sampleRate);
-    if (alGetError() != AL_NO_ERROR) {
-        Log::Error("The audio device refused the clip " + clip->name_);
-        return nullptr;
-    }
+    clip->samples_ = samples;
+    System().waiting.push_back(clip);   // goes to the device once it is open
     return clip;
 }
 
@@ -129,25 +243,33 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, size_t m
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) return fail("Cannot decode " + path + ": " + sf_strerror(nullptr));
-    std::vector<int16_t> samples;
-    const int channels = info.channels;
-    if (info.frames > 0 && channels >= 1 && channels <= 8 && info.samplerate > 0 &&
-        info.frames < static_cast<sf_count_t>(64) * 1024 * 1024) {
-        std::vector<int16_t> all(static_cast<size_t>(info.frames) * static_cast<size_t>(channels));
-        const sf_count_t got = sf_readf_short(file, all.data(), info.frames);
-        all.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * static_cast<size_t>(channels));
-        if (channels <= 2) {
-            samples = std::move(all);
-        } else {   // fold down to stereo: first two channels
-            for (size_t f = 0; f + static_cast<size_t>(channels) <= all.size(); f += static_cast<size_t>(channels)) {
-                samples.push_back(all[f]);
-                samples.push_back(all[f + 1]);
-            }
-        }
+    if (!(info.frames > 0 && info.channels >= 1 && info.channels <= 8 && info.samplerate > 0 &&
+          info.frames < static_cast<sf_count_t>(64) * 1024 * 1024)) {
+        sf_close(file);
+        return fail("The audio file " + path + " holds no sound");
     }
-    sf_close(file);
-    if (samples.empty()) return fail("The audio file " + path + " holds no sound");
-    return FromSamples(samples, std::min(channels, 2), info.samplerate, fs::path(path).stem().string());
+    const std::string name = fs::path(path).stem().string();
+    const int channels = std::min(info.channels, 2);
+    if (static_cast<double>(info.frames) / info.samplerate <= kDecodeAsideSeconds) {
+        const std::vector<int16_t> samples = ReadSamples(file, info);
+        sf_close(file);
+        if (samples.empty()) return fail("The audio file " + path + " holds no sound");
+        return FromSamples(samples, channels, info.samplerate, name);
+    }
+    // A long clip (music): its length is known now, its sound a little later.
+    if (!Engine::Exists()) {
+        sf_close(file);
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = name;
+    clip->channels_ = channels;
+    clip->sampleRate_ = info.samplerate;
+    clip->frames_ = static_cast<size_t>(info.frames);
+    const std::shared_ptr<SNDFILE> handle(file, [](SNDFILE* f) { sf_close(f); });
+    clip->decode_ = [handle, info](const std::atomic<bool>* stop) { return ReadSamples(handle.get(), info, stop); };
+    System().waiting.push_back(clip);
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(std::string_view assetPath) {
@@ -171,11 +293,21 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::Awake() {
-    if (!Ready()) return;
+    if (playOnAwake && clip) Play();
+}
+
+// The OpenAL source is made on the first play, so that building a scene does not wait for the
+// audio device.
+bool AudioSource::Voice() {
+    if (source_) return g_live;
+    if (destroyed_ || !Ready()) return false;
     alGenSources(1, &source_);
     alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source_, AL_POSITION, 0, 0, 0);
-    if (playOnAwake && clip) Play();
+    alSourcef(source_, AL_GAIN, volume_);
+    alSourcef(source_, AL_PITCH, pitch_);
+    alSourcei(source_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    return true;
 }
 
 void AudioSource::OnDestroy() {
@@ -184,10 +316,11 @@ void AudioSource::OnDestroy() {
         alDeleteSources(1, &source_);
     }
     source_ = 0;
+    destroyed_ = true;
 }
 
 void AudioSource::Play() {
-    if (!source_ || !g_live) return;
+    if (!Voice()) return;
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     if (!clip || !clip->Buffer()) return;
@@ -242,7 +375,7 @@ void AudioSource::SetLoop(bool loop) {
     if (source_ && g_live) alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
-bool AudioDevice::IsLoopback() { return System().loopback; }
+bool AudioDevice::IsLoopback() { return System().Wait() && System().loopback; }
 float AudioDevice::LastFramePeak() { return System().lastPeak; }
 
 } // namespace engine

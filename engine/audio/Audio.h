@@ -6,6 +6,9 @@
 // the mix on demand each frame, so playback positions follow the engine's clock.
 #pragma once
 
+#include <atomic>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +27,8 @@ public:
 
     // Decodes a file; none when it cannot be read or decoded, is not a regular file, or is
     // larger than maxBytes (with an error line in the log unless quiet: a user's own files
-    // are not named in the log).
+    // are not named in the log). A clip longer than two seconds is decoded on a worker thread:
+    // its length is known at once, and playing it before the decoding ends waits for it.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path, size_t maxBytes = 64u << 20, bool quiet = false);
     // Loads "Audio/Flip" from the asset folder, trying the usual extensions.
     static std::shared_ptr<AudioClip> LoadAsset(std::string_view assetPath);
@@ -36,7 +40,15 @@ public:
     float Length() const;   // seconds
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }
-    unsigned Buffer() const { return buffer_; }
+    // The device's copy of the sound (0 when there is none); hands the sound to the device
+    // first if that has not happened yet.
+    unsigned Buffer() const;
+
+    // Hands the decoded sound to the audio device, waiting for the decoding if `wait`; false
+    // while it is still being decoded. For the audio system's frame step.
+    bool Settle(bool wait);
+    // Starts decoding a long clip on a worker thread, if it has not started.
+    void StartDecoding();
 
 private:
     AudioClip() = default;
@@ -45,6 +57,11 @@ private:
     int channels_ = 0;
     int sampleRate_ = 0;
     size_t frames_ = 0;
+    std::vector<int16_t> samples_;                  // until the device has them
+    std::function<std::vector<int16_t>(const std::atomic<bool>*)> decode_;   // a long clip's decoding, not started
+    std::future<std::vector<int16_t>> decoding_;    // a long clip's samples, being decoded
+    std::shared_ptr<std::atomic<bool>> stopDecoding_;
+    bool settled_ = false;
 };
 
 // One playing voice: a clip with pitch, volume, looping and a play position.
@@ -73,7 +90,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool Voice();   // makes the OpenAL source on first use; false without a device
     unsigned source_ = 0;
+    bool destroyed_ = false;
     float volume_ = 1.f;
     float pitch_ = 1.f;
     bool loop_ = false;

@@ -1,5 +1,6 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/PixelOps.h"
@@ -10,10 +11,6 @@ namespace {
 
 bool Same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool Same(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-bool Same(const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && a.y == b.y; }
-bool Same(const SDL_Vertex& a, const SDL_Vertex& b) {
-    return Same(a.position, b.position) && Same(a.color, b.color) && Same(a.tex_coord, b.tex_coord);
-}
 
 Uint32* Row(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
 
@@ -27,10 +24,8 @@ bool DrawStep::SameAs(const DrawStep& o) const {
     case Kind::Copy:
     case Kind::CopyOver: return from.x == o.from.x && from.y == o.from.y;
     case Kind::Turned:
-        if (clip.has_value() != o.clip.has_value() || (clip && !Same(*clip, *o.clip))) return false;
-        for (size_t i = 0; i < vertices.size(); ++i)
-            if (!Same(vertices[i], o.vertices[i])) return false;
-        return true;
+        return toQuad == o.toQuad && texels.x == o.texels.x && texels.y == o.texels.y && texels.w == o.texels.w &&
+               texels.h == o.texels.h;
     }
     return false;
 }
@@ -80,7 +75,7 @@ void DropCovered(std::vector<DrawStep>& steps) {
     steps.resize(kept);
 }
 
-void FrameComposer::Present(SDL_Surface* frame, SDL_Renderer* renderer, std::vector<DrawStep> steps) {
+void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
     DropCovered(steps);
     const size_t bytes = static_cast<size_t>(frame->pitch) * static_cast<size_t>(frame->h);
     size_t same = 0;
@@ -112,13 +107,13 @@ void FrameComposer::Present(SDL_Surface* frame, SDL_Renderer* renderer, std::vec
             snapshot_->pixels.resize(bytes);   // the buffer is kept from one copy to the next
             std::memcpy(snapshot_->pixels.data(), frame->pixels, bytes);
         }
-        Draw(frame, renderer, steps[i]);
+        Draw(frame, steps[i]);
     }
     lastDrawn_ = steps.size() - start;
     shown_ = std::move(steps);
 }
 
-void FrameComposer::Draw(SDL_Surface* frame, SDL_Renderer* renderer, const DrawStep& step) const {
+void FrameComposer::Draw(SDL_Surface* frame, const DrawStep& step) {
     const SDL_Rect& a = step.area;
     const SDL_Color& c = step.colour;
     switch (step.kind) {
@@ -141,19 +136,49 @@ void FrameComposer::Draw(SDL_Surface* frame, SDL_Renderer* renderer, const DrawS
         }
         return;
     }
-    case DrawStep::Kind::Turned: {
-        SDL_RenderSetClipRect(renderer, step.clip ? &*step.clip : nullptr);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        if (step.texture) {
-            SDL_SetTextureColorMod(step.texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(step.texture, 255);
-            SDL_SetTextureBlendMode(step.texture, SDL_BLENDMODE_BLEND);
-        }
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer, step.texture, step.vertices.data(), 4, indices, 6);
-        SDL_RenderFlush(renderer);
-        return;
+    case DrawStep::Kind::Turned: DrawTurned(frame, step); return;
     }
+}
+
+// One pixel of the source part, bilinear between texel centres, the edges held.
+Uint32 FrameComposer::Sample(const DrawStep& step, float x, float y) {
+    const SDL_Surface* src = step.pixels;
+    const float left = step.texels.x, top = step.texels.y;
+    const float right = left + step.texels.w - 1, bottom = top + step.texels.h - 1;
+    x = std::clamp(x, left, std::max(left, right));
+    y = std::clamp(y, top, std::max(top, bottom));
+    const int x0 = std::clamp(static_cast<int>(x), 0, src->w - 1), y0 = std::clamp(static_cast<int>(y), 0, src->h - 1);
+    const int x1 = std::min(x0 + 1, src->w - 1), y1 = std::min(y0 + 1, src->h - 1);
+    const Uint32 fx = static_cast<Uint32>((x - static_cast<float>(x0)) * 256), fy = static_cast<Uint32>((y - static_cast<float>(y0)) * 256);
+    const auto* r0 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y0 * src->pitch);
+    const auto* r1 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y1 * src->pitch);
+    Uint32 out = 0;
+    for (int k = 0; k < 32; k += 8) {
+        const Uint32 top = ((r0[x0] >> k) & 0xff) * (256 - fx) + ((r0[x1] >> k) & 0xff) * fx;
+        const Uint32 low = ((r1[x0] >> k) & 0xff) * (256 - fx) + ((r1[x1] >> k) & 0xff) * fx;
+        out |= (((top * (256 - fy) + low * fy) + (1u << 15)) >> 16) << k;
+    }
+    return out;
+}
+
+void FrameComposer::DrawTurned(SDL_Surface* frame, const DrawStep& step) {
+    const auto& q = step.toQuad;
+    const SDL_Rect& a = step.area;
+    const SDL_Color& c = step.colour;
+    const pixels::Modulation mod{c.r, c.g, c.b, c.a};
+    const Uint32 plain = (Uint32{255} << 24) | (Uint32{255} << 16) | (Uint32{255} << 8) | 255u;
+    for (int y = a.y; y < a.y + a.h; ++y) {
+        Uint32* row = Row(frame, y);
+        const float py = static_cast<float>(y) + 0.5f;
+        for (int x = a.x; x < a.x + a.w; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float s = q[0] * px + q[1] * py + q[2], t = q[3] * px + q[4] * py + q[5];
+            if (!(s >= 0.f && s < 1.f && t >= 0.f && t < 1.f)) continue;
+            const Uint32 texel = step.pixels ? Sample(step, step.texels.x + s * step.texels.w - 0.5f,
+                                                      step.texels.y + (1.f - t) * step.texels.h - 0.5f)
+                                             : plain;
+            pixels::CopyOver(&texel, row + x, 1, mod);
+        }
     }
 }
 

@@ -26,7 +26,7 @@ struct DrawStep {
         Blend,      // `colour` blended over `area`
         Copy,       // pixels copied one to one, modulated by `colour`, replacing
         CopyOver,   // pixels copied one to one, modulated by `colour`, blended
-        Turned,     // a textured or plain quad SDL draws (turned or mirrored)
+        Turned,     // a turned or mirrored quad of `pixels` (or of `colour` alone), blended
     };
     Kind kind = Kind::Fill;
     SDL_Rect area{};                // frame pixels written (a turned quad's bounds inside its clip)
@@ -34,9 +34,10 @@ struct DrawStep {
     uint64_t pixelsSerial = 0;      // what the copy or quad reads; 0 for none
     SDL_Surface* pixels = nullptr;  // Copy, CopyOver: the source, valid while the frame is drawn
     SDL_Point from{};               //   and its pixel at the area's top left
-    SDL_Texture* texture = nullptr; // Turned: the texture, or none for a plain colour
-    std::array<SDL_Vertex, 4> vertices{};
-    std::optional<SDL_Rect> clip;   // Turned: the clip rectangle SDL applies
+    // Turned: frame pixel centre (x, y) -> place in the quad, s = a x + b y + c, t = d x + e y + f
+    // (the quad is 0 <= s, t < 1, t upwards), and the source part it shows, in texels.
+    std::array<float, 6> toQuad{};
+    SDL_FRect texels{};
 
     // Same pixels written: the pointers are not compared, their serials are.
     bool SameAs(const DrawStep& other) const;
@@ -50,13 +51,15 @@ public:
     void Forget();
 
     // Brings the frame to what `steps` draw, drawing as few of them as it can.
-    void Present(SDL_Surface* frame, SDL_Renderer* renderer, std::vector<DrawStep> steps);
+    void Present(SDL_Surface* frame, std::vector<DrawStep> steps);
 
     // How many steps the last Present drew (for tests and measurements).
     size_t LastDrawn() const { return lastDrawn_; }
 
 private:
-    void Draw(SDL_Surface* frame, SDL_Renderer* renderer, const DrawStep& step) const;
+    static void Draw(SDL_Surface* frame, const DrawStep& step);
+    static void DrawTurned(SDL_Surface* frame, const DrawStep& step);
+    static Uint32 Sample(const DrawStep& step, float x, float y);
     bool SnapshotFits(const std::vector<DrawStep>& steps) const;
 
     std::vector<DrawStep> shown_;   // what the frame's pixels are

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <future>
+#include <thread>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -45,7 +48,6 @@ public:
         : surface_(surface), ownsSurface_(ownsSurface), opaque_(surface && IsOpaque(surface)), serial_(NextSerial()) {}
     ~Source() {
         DropStretched(-1);
-        if (texture_) SDL_DestroyTexture(texture_);
         if (ownsSurface_ && surface_) SDL_FreeSurface(surface_);
     }
     Source(const Source&) = delete;
@@ -56,18 +58,6 @@ public:
     bool Opaque() const { return opaque_; }
     int Width() const { return surface_ ? surface_->w : 0; }
     int Height() const { return surface_ ? surface_->h : 0; }
-
-    // The renderer's copy, for what SDL draws itself (turned quads); made on first use.
-    SDL_Texture* Texture(SDL_Renderer* renderer) {
-        if (!texture_ && surface_) {
-            texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
-            if (texture_) {
-                SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-            }
-        }
-        return texture_;
-    }
 
     // The colour (ARGB) of every pixel of `r`, when they all have one.
     std::optional<Uint32> Uniform(const SDL_Rect& r) {
@@ -146,7 +136,6 @@ private:
     bool ownsSurface_ = false;
     bool opaque_ = false;             // no pixel with alpha below 255: copied without blending
     uint64_t serial_ = 0;
-    SDL_Texture* texture_ = nullptr;
     std::map<std::array<int, 4>, std::optional<Uint32>> uniform_;
     std::map<std::array<int, 6>, Copy> stretched_;
 };
@@ -168,7 +157,6 @@ struct RenderState {
     bool hooked = false;
     bool everyFrame = false;
     SDL_Surface* frame = nullptr;
-    SDL_Renderer* renderer = nullptr;
     Color clear = Color::Black();
     std::map<const Texture*, CachedTexture> textures;
     std::map<const Label*, CachedText> texts;
@@ -185,9 +173,7 @@ struct RenderState {
 
     void Release() {
         DropCaches();
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (frame) SDL_FreeSurface(frame);
-        renderer = nullptr;
         frame = nullptr;
     }
 
@@ -198,12 +184,6 @@ struct RenderState {
         frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!frame) {
             Log::Error(std::string("Renderer: no frame surface: ") + SDL_GetError());
-            return false;
-        }
-        renderer = SDL_CreateSoftwareRenderer(frame);
-        if (!renderer) {
-            Log::Error(std::string("Renderer: no software renderer: ") + SDL_GetError());
-            Release();
             return false;
         }
         return true;
@@ -221,6 +201,15 @@ class Painter {
 public:
     Painter(RenderState& s, std::vector<render::DrawStep>& steps)
         : s_(s), steps_(steps), height_(static_cast<float>(s.frame->h)) {}
+
+    // The textures of the images this frame draws that are not decoded yet.
+    std::vector<const Texture*> Undecoded(Object& root) {
+        std::vector<const Texture*> found;
+        gather_ = &found;
+        Node(root, 1.f, std::nullopt);
+        gather_ = nullptr;
+        return found;
+    }
 
     void Clear(SDL_Color c) { Fill({0, 0, s_.frame->w, s_.frame->h}, {c.r, c.g, c.b, 255}); }
     void Canvas(Object& root) { Node(root, 1.f, std::nullopt); }
@@ -253,8 +242,15 @@ private:
         if (rt && Overlaps(rt->ScreenRect(), area)) {
             for (const auto& c : o.Components()) {
                 if (!c->IsAlive() || !c->enabled) continue;
-                if (auto* image = dynamic_cast<Image*>(c.get())) DrawImage(*image, *rt, alpha);
-                else if (auto* label = dynamic_cast<Label*>(c.get())) DrawLabel(*label, *rt, alpha);
+                auto* image = dynamic_cast<Image*>(c.get());
+                if (gather_) {
+                    if (image && image->sprite && image->sprite->texture && image->sprite->texture->Undecoded())
+                        gather_->push_back(image->sprite->texture.get());
+                } else if (image) {
+                    DrawImage(*image, *rt, alpha);
+                } else if (auto* label = dynamic_cast<Label*>(c.get())) {
+                    DrawLabel(*label, *rt, alpha);
+                }
             }
         }
         std::optional<Rect> childClip = clip;
@@ -360,24 +356,30 @@ private:
             }
             return;
         }
-        const SDL_FPoint tc[4] = {{uv.x, uv.y + uv.h}, {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}};
+        // Turned or mirrored: each frame pixel inside the quad samples the source, found by
+        // taking its centre back through the transform into the rectangle (s, t in 0..1).
         render::DrawStep step;
         step.kind = render::DrawStep::Kind::Turned;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         for (int i = 0; i < 4; ++i) {
             const Vector2 p = ToSdlPoint(corners[static_cast<size_t>(i)]);
-            step.vertices[static_cast<size_t>(i)] = {{p.x, p.y}, color, tc[i]};
             x0 = i ? std::fmin(x0, p.x) : p.x, x1 = i ? std::fmax(x1, p.x) : p.x;
             y0 = i ? std::fmin(y0, p.y) : p.y, y1 = i ? std::fmax(y1, p.y) : p.y;
         }
         const int bx = static_cast<int>(std::floor(x0)), by = static_cast<int>(std::floor(y0));
         step.area = Visible({bx, by, static_cast<int>(std::ceil(x1)) - bx, static_cast<int>(std::ceil(y1)) - by});
-        if (step.area.w <= 0 || step.area.h <= 0) return;
-        step.clip = clip_;
+        if (step.area.w <= 0 || step.area.h <= 0 || m.Determinant() == 0.f) return;
+        // frame pixel (x, y) -> screen (x, H - y) -> local, through the inverse -> (s, t).
+        const Affine2 inv = m.Inverse();
+        const float sx = 1.f / r.width, sy = 1.f / r.height;
+        step.toQuad = {inv.a * sx, -inv.c * sx, (inv.c * height_ + inv.tx - r.x) * sx,
+                       inv.b * sy, -inv.d * sy, (inv.d * height_ + inv.ty - r.y) * sy};
+        step.colour = color;
         if (source) {
-            step.texture = source->Texture(s_.renderer);
+            const float tw = static_cast<float>(source->Width()), th = static_cast<float>(source->Height());
+            step.pixels = source->Surface();
             step.pixelsSerial = source->Serial();
-            if (!step.texture) return;
+            step.texels = {uv.x * tw, uv.y * th, uv.w * tw, uv.h * th};
         }
         steps_.push_back(step);
     }
@@ -537,6 +539,7 @@ private:
     std::vector<render::DrawStep>& steps_;
     float height_;
     std::optional<SDL_Rect> clip_;   // the renderer's clip rectangle, frame pixels
+    std::vector<const Texture*>* gather_ = nullptr;   // collecting instead of drawing
 };
 
 bool SaveSurface(SDL_Surface* frame, const std::string& path) {
@@ -560,9 +563,28 @@ void Draw(RenderState& s, bool layout) {
     if (!s.Prepare(std::max(1, Screen::Width()), std::max(1, Screen::Height()))) return;
     std::vector<render::DrawStep> steps;
     Painter painter(s, steps);
+    // Pictures first drawn in this frame (a screen coming up) are decoded side by side.
+    std::vector<const Texture*> undecoded;
+    for (Canvas* canvas : ui::RootCanvases()) {
+        const auto more = painter.Undecoded(canvas->GetObject());
+        undecoded.insert(undecoded.end(), more.begin(), more.end());
+    }
+    std::sort(undecoded.begin(), undecoded.end());
+    undecoded.erase(std::unique(undecoded.begin(), undecoded.end()), undecoded.end());
+    if (undecoded.size() > 1) {
+        std::vector<std::future<void>> workers;
+        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        std::atomic<size_t> next{0};
+        for (size_t t = 1; t < std::min(threads, undecoded.size()); ++t)
+            workers.push_back(std::async(std::launch::async, [&] {
+                for (size_t i; (i = next++) < undecoded.size();) undecoded[i]->DecodeNow();
+            }));
+        for (size_t i; (i = next++) < undecoded.size();) undecoded[i]->DecodeNow();
+        for (auto& w : workers) w.wait();
+    }
     painter.Clear(ToSdl(s.clear, 1.f));
     for (Canvas* canvas : ui::RootCanvases()) painter.Canvas(canvas->GetObject());
-    s.composer.Present(s.frame, s.renderer, std::move(steps));
+    s.composer.Present(s.frame, std::move(steps));
     ++s.drawn;
     // Pictures of destroyed labels and freed textures go, and copies not drawn this frame.
     std::erase_if(s.texts, [](const auto& entry) { return !entry.second.label; });

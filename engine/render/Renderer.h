@@ -1,7 +1,7 @@
 // engine/render/Renderer.h
 //
 // Draws the canvases of the current engine, back to front, into a frame the size of the
-// screen: 32-bit pixels drawn by SDL's software renderer, so a window shows exactly what a
+// screen: 32-bit pixels composed by the engine's own loops (render/DrawList, render/PixelOps), so a window shows exactly what a
 // headless engine draws. The window backend draws every frame and shows the result; a
 // headless engine draws only when asked (SetDrawEveryFrame, DrawFrame, a screenshot).
 //

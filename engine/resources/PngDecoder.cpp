@@ -109,6 +109,20 @@ bool LooksLikePng(std::span<const uint8_t> bytes) {
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
+bool ReadPngSize(std::span<const uint8_t> bytes, int& width, int& height) {
+    // Signature, then the first chunk: length 13, type "IHDR", width and height big-endian.
+    if (!LooksLikePng(bytes) || bytes.size() < 33) return false;
+    auto be = [&](size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    };
+    if (be(8) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return false;
+    const uint32_t w = be(16), h = be(20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 SDL_Surface* DecodePng(std::span<const uint8_t> bytes, std::string& error) {
     if (!LooksLikePng(bytes)) {
         error = "not a PNG file";

@@ -17,6 +17,10 @@ namespace engine {
 // True when the bytes start with the PNG signature.
 bool LooksLikePng(std::span<const uint8_t> bytes);
 
+// The width and height of the header, without decoding; false unless the bytes start with a
+// PNG signature and a well-formed header of a size DecodePng accepts.
+bool ReadPngSize(std::span<const uint8_t> bytes, int& width, int& height);
+
 // A new ARGB8888 surface with straight alpha; none, with the reason in `error`, when the bytes
 // are not a whole, valid PNG (or describe one wider or higher than 16384 pixels).
 SDL_Surface* DecodePng(std::span<const uint8_t> bytes, std::string& error);

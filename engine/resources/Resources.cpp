@@ -25,8 +25,8 @@ Texture::~Texture() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-int Texture::Width() const { return surface_ ? surface_->w : 0; }
-int Texture::Height() const { return surface_ ? surface_->h : 0; }
+int Texture::Width() const { return surface_ ? surface_->w : width_; }
+int Texture::Height() const { return surface_ ? surface_->h : height_; }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string path) {
     if (!surface) return nullptr;
@@ -66,6 +66,33 @@ SDL_Surface* DecodeImage(std::span<const uint8_t> bytes, std::string& error) {
 std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string path) {
     std::string error;
     return FromSurface(DecodeImage(bytes, error), std::move(path));
+}
+
+std::shared_ptr<Texture> Texture::DecodeLater(std::vector<uint8_t> bytes, std::string path) {
+    int w = 0, h = 0;
+    if (!ReadPngSize(bytes, w, h)) return nullptr;
+    std::shared_ptr<Texture> texture(new Texture(nullptr, std::move(path)));
+    texture->encoded_ = std::move(bytes);
+    texture->width_ = w;
+    texture->height_ = h;
+    return texture;
+}
+
+void Texture::DecodeNow() const {
+    if (!Undecoded()) return;
+    std::string error;
+    surface_ = DecodePng(encoded_, error);
+    encoded_ = {};
+    if (!surface_) decodeError_ = error.empty() ? "unknown error" : error;
+}
+
+SDL_Surface* Texture::Surface() const {
+    DecodeNow();
+    if (!decodeError_.empty()) {
+        Log::Error("Resources: cannot decode " + Path() + ": " + decodeError_);
+        decodeError_.clear();
+    }
+    return surface_;
 }
 
 namespace {
@@ -129,7 +156,7 @@ Color Unpack(uint32_t p) {
 } // namespace
 
 std::optional<std::vector<uint8_t>> Texture::EncodePng() const {
-    if (!surface_) return std::nullopt;
+    if (!Surface()) return std::nullopt;
     GrowingBuffer buffer;
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) return std::nullopt;
@@ -152,12 +179,12 @@ uint32_t Texture::Raw(int x, int y) const {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-    if (!surface_ || surface_->w <= 0 || surface_->h <= 0) return {};
+    if (!Surface() || surface_->w <= 0 || surface_->h <= 0) return {};
     return Unpack(Raw(Wrap(x, surface_->w, wrapMode), Wrap(y, surface_->h, wrapMode)));
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
-    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return;
+    if (!Surface() || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return;
     const uint32_t p = static_cast<uint32_t>(ChannelToByte(c.a)) << 24 | static_cast<uint32_t>(ChannelToByte(c.r)) << 16 |
                        static_cast<uint32_t>(ChannelToByte(c.g)) << 8 | ChannelToByte(c.b);
     auto* row = static_cast<uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(surface_->h - 1 - y) * surface_->pitch;
@@ -165,7 +192,7 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 Color Texture::GetPixelBilinear(float u, float v) const {
-    if (!surface_ || surface_->w <= 0 || surface_->h <= 0) return {};
+    if (!Surface() || surface_->w <= 0 || surface_->h <= 0) return {};
     const int w = surface_->w, h = surface_->h;
     const float fx = u * static_cast<float>(w) - 0.5f, fy = v * static_cast<float>(h) - 0.5f;
     if (!std::isfinite(fx) || !std::isfinite(fy)) return {};
@@ -220,8 +247,12 @@ std::map<std::type_index, LoaderEntry>& Loaders() {
         m.emplace(std::type_index(typeid(Texture)),
                   LoaderEntry{{".png", ".jpg", ".jpeg"}, [](const std::string& file, const std::string& path) -> std::shared_ptr<Asset> {
                       std::ifstream in(file, std::ios::binary);
-                      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                       std::string error = in.bad() ? "cannot read the file" : "";
+                      if (error.empty() && LooksLikePng(bytes)) {   // decoded when first drawn
+                          if (auto texture = Texture::DecodeLater(std::move(bytes), path)) return texture;
+                          error = "not a valid PNG header";
+                      }
                       SDL_Surface* s = error.empty() ? DecodeImage(bytes, error) : nullptr;
                       if (!s) {
                           Log::Error("Resources: cannot decode " + file + ": " + error);

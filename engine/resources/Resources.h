@@ -59,7 +59,14 @@ public:
 
     int Width() const;
     int Height() const;
-    SDL_Surface* Surface() const { return surface_; }
+    // The pixels; a picture loaded from the asset folder is decoded on this first call (most
+    // are never drawn at all in a run, or much later than loaded). None when it cannot be.
+    SDL_Surface* Surface() const;
+    // True while the pixels of a texture loaded for later decoding are not decoded yet.
+    bool Undecoded() const { return !surface_ && !encoded_.empty(); }
+    // Decodes such a texture now. Different textures may be decoded on different threads at
+    // once; a failure is logged by the next Surface() call.
+    void DecodeNow() const;
 
     // Takes ownership of the surface, converted to 32-bit ARGB; none when it is null.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string path = {});
@@ -68,6 +75,9 @@ public:
     static std::shared_ptr<Texture> Create(int width, int height, std::string path = {});
     // Decodes PNG or JPEG bytes (and the other formats SDL_image reads); none on any error.
     static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string path = {});
+    // A texture of a PNG file's bytes, decoded when its pixels are first asked for; none when
+    // the bytes do not start with a PNG header.
+    static std::shared_ptr<Texture> DecodeLater(std::vector<uint8_t> bytes, std::string path = {});
     // The pixels as a PNG file's bytes; none when encoding fails.
     std::optional<std::vector<uint8_t>> EncodePng() const;
 
@@ -90,7 +100,10 @@ public:
 private:
     Texture(SDL_Surface* surface, std::string path) : Asset(std::move(path)), surface_(surface) {}
     uint32_t Raw(int x, int y) const;   // inside the texture only
-    SDL_Surface* surface_ = nullptr;
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable std::vector<uint8_t> encoded_;   // a PNG not decoded yet
+    mutable std::string decodeError_;
+    int width_ = 0, height_ = 0;             // its size, from its header
     unsigned long long version_ = 0;
 };
 

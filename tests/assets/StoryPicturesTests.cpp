@@ -25,8 +25,11 @@ TEST_F(StoryPictureAssets, EveryLookNamesPicturesThatLoad) {
             Story::GetStoryLook(static_cast<StoryID>(id), background, text, difficulty, picture, child);
             if (!used.insert(picture).second) continue;
             const std::string name = picture < 10 ? "0" + std::to_string(picture) : std::to_string(picture);
-            EXPECT_NE(engine::Resources::Load<engine::Sprite>("Stories/Thumb/" + name), nullptr) << code << " " << id;
-            EXPECT_NE(engine::Resources::Load<engine::Sprite>("Stories/Big/" + name), nullptr) << code << " " << id;
+            for (const std::string folder : {"Stories/Thumb/", "Stories/Big/"}) {
+                const auto sprite = engine::Resources::Load<engine::Sprite>(folder + name);
+                ASSERT_NE(sprite, nullptr) << code << " " << id << " " << folder;
+                EXPECT_NE(sprite->texture->Surface(), nullptr) << "decodes: " << code << " " << id << " " << folder;
+            }
         }
     }
     EXPECT_EQ(used.size(), 215u);

@@ -84,18 +84,13 @@ constexpr int kW = 64, kH = 48;
 struct Frame {
     Frame() {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
     }
-    ~Frame() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
+    ~Frame() { SDL_FreeSurface(surface); }
     std::vector<uint8_t> Bytes() const {
         const auto* p = static_cast<const uint8_t*>(surface->pixels);
         return {p, p + static_cast<size_t>(surface->pitch) * kH};
     }
     SDL_Surface* surface;
-    SDL_Renderer* renderer;
 };
 
 DrawStep FillStep(SDL_Rect area, SDL_Color c) {
@@ -116,15 +111,19 @@ DrawStep CopyStep(SDL_Surface* pixels, uint64_t serial, SDL_Rect area, SDL_Color
     return s;
 }
 
-DrawStep TurnedStep(SDL_Rect bounds, SDL_Color c) {
+// A square of the picture turned 45 degrees, filling a diamond inside the bounds.
+DrawStep TurnedStep(SDL_Surface* pixels, uint64_t serial, SDL_Rect bounds, SDL_Color c) {
     DrawStep s;
     s.kind = DrawStep::Kind::Turned;
     s.area = bounds;
-    const float x0 = static_cast<float>(bounds.x), y0 = static_cast<float>(bounds.y);
-    const float x1 = x0 + static_cast<float>(bounds.w), y1 = y0 + static_cast<float>(bounds.h);
-    const float mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
-    s.vertices = {SDL_Vertex{{mx, y0}, c, {0, 0}}, SDL_Vertex{{x1, my}, c, {0, 0}}, SDL_Vertex{{mx, y1}, c, {0, 0}},
-                  SDL_Vertex{{x0, my}, c, {0, 0}}};   // a diamond
+    s.colour = c;
+    s.pixels = pixels;
+    s.pixelsSerial = serial;
+    s.texels = {0, 0, static_cast<float>(pixels->w), static_cast<float>(pixels->h)};
+    const float cx = static_cast<float>(bounds.x) + static_cast<float>(bounds.w) / 2;
+    const float cy = static_cast<float>(bounds.y) + static_cast<float>(bounds.h) / 2;
+    const float k = 1.f / static_cast<float>(bounds.w);   // s and t run along the diagonals
+    s.toQuad = {k, k, 0.5f - k * (cx + cy), k, -k, 0.5f - k * (cx - cy)};
     return s;
 }
 
@@ -142,7 +141,7 @@ TEST(FrameComposer, KeptFramesMatchFramesDrawnFromNothing) {
     for (int i = 0; i < 12; ++i) {
         screen.push_back(FillStep({i * 5, i * 3, 20, 10}, {static_cast<Uint8>(i * 20), 90, 200, 255}));
         screen.push_back(CopyStep(picture, 1, {i * 4, 40 - i * 3, 20, 8}, {255, 255, 255, 255}));
-        screen.push_back(TurnedStep({i * 5, 2, 12, 12}, {255, 255, 255, 200}));
+        screen.push_back(TurnedStep(picture, 1, {i * 5, 2, 12, 12}, {255, 255, 255, 200}));
     }
     auto with = [&](std::vector<DrawStep> base, std::vector<DrawStep> extra) {
         base.insert(base.end(), extra.begin(), extra.end());
@@ -176,10 +175,10 @@ TEST(FrameComposer, KeptFramesMatchFramesDrawnFromNothing) {
     render::FrameComposer kept;
     Frame frame;
     for (const Case& c : frames) {
-        kept.Present(frame.surface, frame.renderer, c.steps);
+        kept.Present(frame.surface, c.steps);
         render::FrameComposer fresh;
         Frame scratch;
-        fresh.Present(scratch.surface, scratch.renderer, c.steps);
+        fresh.Present(scratch.surface, c.steps);
         EXPECT_EQ(frame.Bytes(), scratch.Bytes()) << c.what;
     }
     SDL_FreeSurface(picture);
@@ -190,21 +189,21 @@ TEST(FrameComposer, DrawsOnlyWhatChangedAboveWhatDidNot) {
     render::FrameComposer composer;
     std::vector<DrawStep> screen = {FillStep({0, 0, kW, kH}, {10, 20, 30, 255})};
     for (int i = 0; i < 40; ++i) screen.push_back(FillStep({0, 0, kW, kH}, {0, 0, 0, 10}));   // dear enough to keep
-    composer.Present(frame.surface, frame.renderer, screen);
+    composer.Present(frame.surface, screen);
     EXPECT_EQ(composer.LastDrawn(), screen.size());
-    composer.Present(frame.surface, frame.renderer, screen);
+    composer.Present(frame.surface, screen);
     EXPECT_EQ(composer.LastDrawn(), 0u) << "nothing changed";
 
     auto open = screen;
     open.push_back(FillStep({4, 4, 20, 20}, {200, 0, 0, 128}));
-    composer.Present(frame.surface, frame.renderer, open);
+    composer.Present(frame.surface, open);
     EXPECT_EQ(composer.LastDrawn(), 1u) << "only the new step, over what the frame showed";
     open.back().colour.a = 180;
-    composer.Present(frame.surface, frame.renderer, open);
+    composer.Present(frame.surface, open);
     EXPECT_EQ(composer.LastDrawn(), 1u) << "from the kept copy of the screen under it";
 
     auto covered = screen;
     covered.push_back(FillStep({0, 0, kW, kH}, {1, 1, 1, 255}));
-    composer.Present(frame.surface, frame.renderer, covered);
+    composer.Present(frame.surface, covered);
     EXPECT_EQ(composer.LastDrawn(), 1u) << "what an opaque step paints over whole is not drawn";
 }
