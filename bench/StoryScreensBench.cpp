@@ -25,6 +25,13 @@ void CreateEngine() {
     scenes.Register("Stories", BuildStoriesScene);
 }
 
+void DrawFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        engine::Engine::Current().Step(1.f / 60);
+        engine::Renderer::DrawFrame();
+    }
+}
+
 // A new engine showing the story list of the first group, its fades over.
 InterfaceStories* OpenFirstGroup() {
     CreateEngine();
@@ -32,7 +39,7 @@ InterfaceStories* OpenFirstGroup() {
     e.Scenes().Load("Start");
     e.RunFrames(4);
     engine::FindFirst<InterfaceStart>()->LoadGroup(0);
-    e.RunFrames(30);
+    DrawFrames(30);
     return engine::FindFirst<InterfaceStories>();
 }
 
@@ -57,7 +64,7 @@ void BM_OpenStoryCard(benchmark::State& state) {
         if (!picture || picture->texture->Undecoded()) state.SkipWithError("the card's picture was never drawn");
         state.counters["frames"] = frames;
         list->overlayStoryController->OnClickBackStory();
-        e.RunFrames(20);
+        DrawFrames(20);   // the list on the screen again, as it is when the next card is tapped
         state.ResumeTiming();
     }
     engine::Engine::Shutdown();
@@ -74,7 +81,7 @@ void BM_StoryCardEntranceFrame(benchmark::State& state) {
             state.PauseTiming();
             if (frame) {
                 list->overlayStoryController->OnClickBackStory();
-                e.RunFrames(20);
+                DrawFrames(20);
             }
             list->ShowBigStory(StoryID::GlassOfWater);
             state.ResumeTiming();

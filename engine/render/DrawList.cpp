@@ -14,6 +14,10 @@ bool Same(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == 
 
 Uint32* Row(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
 
+// Whether `a` is whole rows of a frame without padding, so one pass can cover it: far faster
+// than row by row for large areas.
+bool WholeRows(const SDL_Surface* s, const SDL_Rect& a) { return a.x == 0 && a.w == s->w && s->pitch == s->w * 4; }
+
 } // namespace
 
 bool DrawStep::SameAs(const DrawStep& o) const {
@@ -54,41 +58,67 @@ bool FrameComposer::SnapshotFits(const std::vector<DrawStep>& steps) const {
     return true;
 }
 
-// Drops the steps that a later opaque step paints over whole (the clear colour under a
-// full-screen ground, a list under a card).
-void DropCovered(std::vector<DrawStep>& steps) {
+// The parts of `r` outside `cover`: up to four rectangles, written to `out`.
+int Subtract(const SDL_Rect& r, const SDL_Rect& cover, SDL_Rect out[4]) {
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&r, &cover, &in)) {
+        out[0] = r;
+        return 1;
+    }
+    int n = 0;
+    if (in.y > r.y) out[n++] = {r.x, r.y, r.w, in.y - r.y};                                          // above
+    if (in.y + in.h < r.y + r.h) out[n++] = {r.x, in.y + in.h, r.w, r.y + r.h - (in.y + in.h)};      // below
+    if (in.x > r.x) out[n++] = {r.x, in.y, in.x - r.x, in.h};                                         // left
+    if (in.x + in.w < r.x + r.w) out[n++] = {in.x + in.w, in.y, r.x + r.w - (in.x + in.w), in.h};    // right
+    return n;
+}
+
+bool Opaque(const DrawStep& s) { return s.kind == DrawStep::Kind::Fill || s.kind == DrawStep::Kind::Copy; }
+
+// Leaves out what later opaque steps paint over: a step covered whole is dropped (the clear
+// colour under a full-screen ground), and a rectangular step mostly under one (the list and
+// its dimming under the card) keeps only the parts around it.
+void Occlude(std::vector<DrawStep>& steps) {
     std::vector<SDL_Rect> covers;
-    std::vector<bool> covered(steps.size(), false);
+    std::vector<DrawStep> kept;   // back to front
     for (size_t i = steps.size(); i-- > 0;) {
         const DrawStep& s = steps[i];
-        for (const SDL_Rect& c : covers)
-            if (s.area.x >= c.x && s.area.y >= c.y && s.area.x + s.area.w <= c.x + c.w && s.area.y + s.area.h <= c.y + c.h) {
-                covered[i] = true;
-                break;
-            }
-        if (!covered[i] && (s.kind == DrawStep::Kind::Fill || s.kind == DrawStep::Kind::Copy) && covers.size() < 64)
-            covers.push_back(s.area);
+        const SDL_Rect* best = nullptr;
+        long long bestArea = 0;
+        for (const SDL_Rect& c : covers) {
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&s.area, &c, &in)) continue;
+            const long long area = static_cast<long long>(in.w) * in.h;
+            if (area > bestArea) bestArea = area, best = &c;
+        }
+        const long long whole = static_cast<long long>(s.area.w) * s.area.h;
+        if (best && bestArea == whole) continue;
+        SDL_Rect pieces[4];
+        int n = 0;
+        if (best && s.kind != DrawStep::Kind::Turned && bestArea * 4 > whole) n = Subtract(s.area, *best, pieces);
+        else pieces[n++] = s.area;
+        for (int k = n; k-- > 0;) {
+            DrawStep piece = s;
+            piece.area = pieces[k];
+            piece.from = {s.from.x + pieces[k].x - s.area.x, s.from.y + pieces[k].y - s.area.y};
+            if (Opaque(piece) && covers.size() < 64) covers.push_back(piece.area);
+            kept.push_back(piece);
+        }
     }
-    size_t kept = 0;
-    for (size_t i = 0; i < steps.size(); ++i)
-        if (!covered[i]) steps[kept++] = steps[i];
-    steps.resize(kept);
+    steps.assign(kept.rbegin(), kept.rend());
 }
 
 void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
-    DropCovered(steps);
+    Occlude(steps);
     const size_t bytes = static_cast<size_t>(frame->pitch) * static_cast<size_t>(frame->h);
     size_t same = 0;
     while (same < shown_.size() && same < steps.size() && shown_[same].SameAs(steps[same])) ++same;
 
     // Where to start: after what the frame already shows, else from the kept copy, else anew.
     size_t start = 0;
-    if (same == shown_.size()) {
-        start = same;
-    } else if (SnapshotFits(steps) && snapshot_->pixels.size() == bytes) {
-        std::memcpy(frame->pixels, snapshot_->pixels.data(), bytes);
-        start = snapshot_->steps.size();
-    }
+    const bool restore = same != shown_.size() && SnapshotFits(steps) && snapshot_->pixels.size() == bytes;
+    if (same == shown_.size()) start = same;
+    else if (restore) start = snapshot_->steps.size();
 
     // A copy of the pixels at the end of the part that stayed since the last frame pays back
     // when the next frames change only what comes after it; it costs about one frame's pixels
@@ -98,6 +128,41 @@ void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
         double cost = 0;
         for (size_t i = 0; i < same; ++i) cost += steps[i].Cost();
         if (cost > 2.0 * frame->w * frame->h) keepAt = same;
+    }
+
+    if (restore) {
+        // What the largest opaque step still to come paints over need not be put back, unless
+        // a new copy is to be taken before it is painted.
+        SDL_Rect cover{0, 0, 0, 0};
+        if (!keepAt)
+            for (size_t i = start; i < steps.size(); ++i)
+                if (Opaque(steps[i]) && static_cast<long long>(steps[i].area.w) * steps[i].area.h > static_cast<long long>(cover.w) * cover.h)
+                    cover = steps[i].area;
+        SDL_Rect parts[4];
+        int n = Subtract({0, 0, frame->w, frame->h}, cover, parts);
+        const size_t pitch = static_cast<size_t>(frame->pitch);
+        // A blend of the whole frame coming first (a dimming) is applied on the way back.
+        const DrawStep* dim = !keepAt && start < steps.size() && steps[start].kind == DrawStep::Kind::Blend && !cover.w &&
+                                      WholeRows(frame, steps[start].area) && steps[start].area.y == 0 && steps[start].area.h == frame->h
+                                  ? &steps[start]
+                                  : nullptr;
+        if (dim) {
+            const SDL_Color& c = dim->colour;
+            pixels::FillOverFrom(reinterpret_cast<const Uint32*>(snapshot_->pixels.data()), Row(frame, 0), frame->w * frame->h, c.r, c.g, c.b, c.a);
+            ++start;
+            n = 0;
+        }
+        auto put = [&](size_t at, size_t count) {
+            std::memcpy(static_cast<uint8_t*>(frame->pixels) + at, snapshot_->pixels.data() + at, count);
+        };
+        for (int k = 0; k < n; ++k) {
+            const SDL_Rect& p = parts[k];
+            if (p.x == 0 && p.w == frame->w) {   // whole rows: one copy (much faster than row by row)
+                put(static_cast<size_t>(p.y) * pitch, static_cast<size_t>(p.h) * pitch);
+                continue;
+            }
+            for (int y = p.y; y < p.y + p.h; ++y) put(static_cast<size_t>(y) * pitch + static_cast<size_t>(p.x) * 4, static_cast<size_t>(p.w) * 4);
+        }
     }
 
     for (size_t i = start; i < steps.size(); ++i) {
@@ -119,11 +184,15 @@ void FrameComposer::Draw(SDL_Surface* frame, const DrawStep& step) {
     switch (step.kind) {
     case DrawStep::Kind::Fill: {
         const Uint32 argb = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-        for (int y = a.y; y < a.y + a.h; ++y) pixels::FillReplace(Row(frame, y) + a.x, a.w, argb);
+        if (WholeRows(frame, a)) pixels::FillReplace(Row(frame, a.y), a.w * a.h, argb);
+        else
+            for (int y = a.y; y < a.y + a.h; ++y) pixels::FillReplace(Row(frame, y) + a.x, a.w, argb);
         return;
     }
     case DrawStep::Kind::Blend:
-        for (int y = a.y; y < a.y + a.h; ++y) pixels::FillOver(Row(frame, y) + a.x, a.w, c.r, c.g, c.b, c.a);
+        if (WholeRows(frame, a)) pixels::FillOver(Row(frame, a.y), a.w * a.h, c.r, c.g, c.b, c.a);
+        else
+            for (int y = a.y; y < a.y + a.h; ++y) pixels::FillOver(Row(frame, y) + a.x, a.w, c.r, c.g, c.b, c.a);
         return;
     case DrawStep::Kind::Copy:
     case DrawStep::Kind::CopyOver: {

@@ -56,8 +56,10 @@ public:
     // How many steps the last Present drew (for tests and measurements).
     size_t LastDrawn() const { return lastDrawn_; }
 
-private:
+    // Draws one step as it stands.
     static void Draw(SDL_Surface* frame, const DrawStep& step);
+
+private:
     static void DrawTurned(SDL_Surface* frame, const DrawStep& step);
     static Uint32 Sample(const DrawStep& step, float x, float y);
     bool SnapshotFits(const std::vector<DrawStep>& steps) const;

@@ -22,6 +22,8 @@ void FillReplace(uint32_t* dst, int count, uint32_t argb);
 
 // Blends one colour over `count` pixels.
 void FillOver(uint32_t* dst, int count, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+// Writes to `dst` one colour blended over the `count` pixels of `src` (which may be `dst`).
+void FillOverFrom(const uint32_t* src, uint32_t* dst, int count, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
 // Blends `count` source pixels, modulated, over the destination row.
 void CopyOver(const uint32_t* src, uint32_t* dst, int count, Modulation mod);

@@ -5,6 +5,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <atomic>
 #include <future>
@@ -490,9 +491,17 @@ private:
                 h = std::max(h, y + surf->h);
             }
         if (!pieces.empty() && w > 0 && h > 0) {
-            if (SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-                SDL_FillRect(image, nullptr, 0);
-                for (const Piece& p : pieces) Over(p.surface, image, p.x, p.y);
+            if (SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {   // clear
+                // Runs land on clear pixels unless they overlap one placed before: those are
+                // copied, the others blended over.
+                std::vector<SDL_Rect> placed;
+                for (const Piece& p : pieces) {
+                    const SDL_Rect r{p.x, p.y, p.surface->w, p.surface->h};
+                    const bool overlaps = std::any_of(placed.begin(), placed.end(),
+                                                      [&](const SDL_Rect& o) { return SDL_HasIntersection(&o, &r); });
+                    Over(p.surface, image, p.x, p.y, !overlaps);
+                    placed.push_back(r);
+                }
                 out.source = std::make_unique<Source>(image, true);
                 out.left = left;
             }
@@ -501,7 +510,8 @@ private:
     }
 
     // Composites src over dst at (x, y), both 32-bit ARGB with straight alpha.
-    static void Over(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+    // With `onClear`, every pixel it lands on is known to be clear, and the rows are copied.
+    static void Over(SDL_Surface* src, SDL_Surface* dst, int x, int y, bool onClear) {
         if (src->format->format != SDL_PIXELFORMAT_ARGB8888) return;
         SDL_LockSurface(src);
         SDL_LockSurface(dst);
@@ -510,6 +520,11 @@ private:
             if (dy < 0 || dy >= dst->h) continue;
             const auto* sp = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + row * src->pitch);
             auto* dp = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+            if (onClear) {
+                const int from = std::max(0, -x), to = std::min(src->w, dst->w - x);
+                if (to > from) std::memcpy(dp + x + from, sp + from, static_cast<size_t>(to - from) * sizeof(Uint32));
+                continue;
+            }
             for (int col = 0; col < src->w; ++col) {
                 const int dx = x + col;
                 if (dx < 0 || dx >= dst->w) continue;

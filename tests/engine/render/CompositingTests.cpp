@@ -66,11 +66,15 @@ TEST(PixelOps, BlendsMatchThePlainFormulaForEveryRowLength) {
             const auto dst = RandomPixels(rng, static_cast<size_t>(count));
             auto filled = dst;
             pixels::FillOver(filled.data(), count, 10, 200, 30, alpha);
+            std::vector<uint32_t> elsewhere(static_cast<size_t>(count));
+            pixels::FillOverFrom(dst.data(), elsewhere.data(), count, 10, 200, 30, alpha);
             const uint32_t colour = (uint32_t{alpha} << 24) | (10u << 16) | (200u << 8) | 30u;
             const uint8_t none[4] = {255, 255, 255, 255};
-            for (int i = 0; i < count; ++i)
-                ASSERT_EQ(filled[static_cast<size_t>(i)], ReferenceOver(colour, dst[static_cast<size_t>(i)], none))
-                    << "fill alpha " << int(alpha) << ", pixel " << i;
+            for (int i = 0; i < count; ++i) {
+                const uint32_t want = ReferenceOver(colour, dst[static_cast<size_t>(i)], none);
+                ASSERT_EQ(filled[static_cast<size_t>(i)], want) << "fill alpha " << int(alpha) << ", pixel " << i;
+                ASSERT_EQ(elsewhere[static_cast<size_t>(i)], want) << "fill from, alpha " << int(alpha) << ", pixel " << i;
+            }
         }
     }
 }
@@ -127,6 +131,13 @@ DrawStep TurnedStep(SDL_Surface* pixels, uint64_t serial, SDL_Rect bounds, SDL_C
     return s;
 }
 
+// The frame the steps give drawn plainly, every step in order, nothing left out.
+std::vector<uint8_t> DrawnPlainly(const std::vector<DrawStep>& steps) {
+    Frame scratch;
+    for (const DrawStep& s : steps) render::FrameComposer::Draw(scratch.surface, s);
+    return scratch.Bytes();
+}
+
 } // namespace
 
 TEST(FrameComposer, KeptFramesMatchFramesDrawnFromNothing) {
@@ -176,10 +187,52 @@ TEST(FrameComposer, KeptFramesMatchFramesDrawnFromNothing) {
     Frame frame;
     for (const Case& c : frames) {
         kept.Present(frame.surface, c.steps);
-        render::FrameComposer fresh;
-        Frame scratch;
-        fresh.Present(scratch.surface, c.steps);
-        EXPECT_EQ(frame.Bytes(), scratch.Bytes()) << c.what;
+        EXPECT_EQ(frame.Bytes(), DrawnPlainly(c.steps)) << c.what;
+    }
+    SDL_FreeSurface(picture);
+}
+
+TEST(FrameComposer, ARandomRunOfScreensAndOverlaysMatchesFramesDrawnFromNothing) {
+    // Screens change a little or not at all from frame to frame, overlays open, move, turn
+    // opaque or translucent and close: every frame kept is checked against one drawn anew.
+    std::mt19937 rng(5);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    const auto texels = RandomPixels(rng, 256);
+    for (int y = 0; y < 16; ++y)
+        std::memcpy(static_cast<uint8_t*>(picture->pixels) + y * picture->pitch, &texels[static_cast<size_t>(y) * 16], 64);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    std::vector<DrawStep> screen = {FillStep({0, 0, kW, kH}, {10, 20, 30, 255})};
+    for (int i = 0; i < 30; ++i) {   // dear enough that copies of it are kept
+        screen.push_back(FillStep({pick(40), pick(30), 24, 18}, {static_cast<Uint8>(pick(256)), 90, 200, static_cast<Uint8>(pick(2) ? 255 : 140)}));
+        screen.push_back(CopyStep(picture, 1, {pick(48), pick(32), 16, 16}, {255, 255, 255, static_cast<Uint8>(pick(256))}));
+    }
+    screen.push_back(FillStep({0, 0, kW, kH}, {0, 0, 0, 60}));
+    render::FrameComposer kept;
+    Frame frame;
+    bool overlay = false;
+    int x = 8, y = 6;
+    Uint8 alpha = 255;
+    bool opaqueTop = false, dimmed = true;   // a second panel above the first, opaque: a cover after a kept copy
+    for (int f = 0; f < 400; ++f) {
+        switch (pick(8)) {
+        case 0: overlay = !overlay; break;
+        case 5: dimmed = !dimmed; break;
+        case 1: x = pick(30), y = pick(20); break;
+        case 2: alpha = pick(2) ? 255 : static_cast<Uint8>(pick(255)); break;
+        case 3: screen[static_cast<size_t>(1 + pick(static_cast<int>(screen.size()) - 1))].colour.r ^= 0x55; break;
+        case 4: opaqueTop = !opaqueTop; break;
+        default: break;   // the same frame again
+        }
+        auto steps = screen;
+        if (overlay) {
+            steps.push_back(FillStep({0, 0, 5, 5}, {250, 0, 0, 100}));   // a badge that stays
+            if (dimmed) steps.push_back(FillStep({0, 0, kW, kH}, {0, 0, 0, 120}));
+            steps.push_back(FillStep({x, y, 30, 24}, {240, 240, 230, alpha}));
+            steps.push_back(CopyStep(picture, 1, {x + 4, y + 4, 16, 16}, {255, 200, 200, alpha}));
+            if (opaqueTop) steps.push_back(FillStep({y, 30 - y, 36, 16}, {20, 200, 20, 255}));
+        }
+        kept.Present(frame.surface, steps);
+        ASSERT_EQ(frame.Bytes(), DrawnPlainly(steps)) << "frame " << f;
     }
     SDL_FreeSurface(picture);
 }
