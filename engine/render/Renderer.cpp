@@ -8,10 +8,13 @@
 #include <cstring>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +41,90 @@ namespace {
 // drawing it has taught: which of its rectangles hold one colour (drawn as fills, far cheaper
 // than copies), and copies stretched to the sizes they are drawn at (a software stretch is
 // costly, and most things are drawn at one size frame after frame).
+// A copy to stretch: made after the frame's steps are known, all of a frame's side by side.
+struct StretchJob {
+    SDL_Surface* from;
+    SDL_Rect part;
+    SDL_Surface* to;
+};
+
+// A few threads kept for the frame's side-by-side work (decoding, stretching): starting
+// threads for each frame would cost more than the work they share.
+class Workers {
+public:
+    static Workers& Get() {
+        static Workers workers;
+        return workers;
+    }
+
+    // Runs work(0) ... work(count - 1) on the workers and this thread; returns when all ran.
+    void Run(size_t count, const std::function<void(size_t)>& work) {
+        if (count <= 1 || threads_.empty()) {
+            for (size_t i = 0; i < count; ++i) work(i);
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            work_ = &work;
+            count_ = count;
+            next_ = 0;
+            pending_ = threads_.size();
+            ++round_;
+        }
+        wake_.notify_all();
+        Share();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return pending_ == 0; });
+        work_ = nullptr;
+    }
+
+private:
+    Workers() {
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned helpers = std::min(7u, cores > 1 ? cores - 1 : 0u);
+        for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { Loop(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    void Share() {
+        for (size_t i; (i = next_++) < count_;) (*work_)(i);
+    }
+
+    void Loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+                if (stop_) return;
+                seen = round_;
+            }
+            Share();
+            std::lock_guard lock(mutex_);
+            if (--pending_ == 0) done_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void(size_t)>* work_ = nullptr;
+    size_t count_ = 0;
+    std::atomic<size_t> next_{0};
+    size_t pending_ = 0;
+    uint64_t round_ = 0;
+    bool stop_ = false;
+};
+
+void InParallel(size_t count, const std::function<void(size_t)>& work) { Workers::Get().Run(count, work); }
+
 uint64_t NextSerial() {
     static uint64_t last = 0;
     return ++last;
@@ -86,8 +173,9 @@ public:
         long long frame = 0;
     };
 
-    // `r` stretched (linear filtering) to w x h; none when it cannot be made.
-    const Copy* Stretched(const SDL_Rect& r, int w, int h, long long frame) {
+    // `r` stretched (linear filtering) to w x h; none when it cannot be made. A new copy is
+    // filled by the job it adds to `jobs`.
+    const Copy* Stretched(const SDL_Rect& r, int w, int h, long long frame, std::vector<StretchJob>& jobs) {
         const std::array<int, 6> key{r.x, r.y, r.w, r.h, w, h};
         if (auto it = stretched_.find(key); it != stretched_.end()) {
             it->second.frame = frame;
@@ -96,11 +184,7 @@ public:
         if (!Inside(r)) return nullptr;
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!out) return nullptr;
-        SDL_Rect from = r, to{0, 0, w, h};
-        if (SDL_SoftStretchLinear(surface_, &from, out, &to) != 0) {
-            SDL_FreeSurface(out);
-            return nullptr;
-        }
+        jobs.push_back({surface_, r, out});
         return &(stretched_[key] = {out, NextSerial(), frame});
     }
 
@@ -164,6 +248,7 @@ struct RenderState {
     std::vector<std::string> captures;
     long long drawn = 0;
     render::FrameComposer composer;
+    std::vector<StretchJob> stretchJobs;   // of the frame being drawn
 
     ~RenderState() { Release(); }
 
@@ -203,13 +288,22 @@ public:
     Painter(RenderState& s, std::vector<render::DrawStep>& steps)
         : s_(s), steps_(steps), height_(static_cast<float>(s.frame->h)) {}
 
-    // The textures of the images this frame draws that are not decoded yet.
-    std::vector<const Texture*> Undecoded(Object& root) {
-        std::vector<const Texture*> found;
-        gather_ = &found;
+    // The textures not decoded yet of the images this frame draws, and of those it passes by
+    // only because they are transparent for now (fading in, most likely).
+    void Undecoded(Object& root, std::vector<const Texture*>& drawn, std::vector<const Texture*>& soon) {
+        gather_ = &drawn;
+        soon_ = &soon;
         Node(root, 1.f, std::nullopt);
         gather_ = nullptr;
-        return found;
+        soon_ = nullptr;
+    }
+
+    void GatherHidden(Object& o) {
+        if (!o.IsAlive() || !o.ActiveSelf()) return;
+        if (auto* image = o.GetComponent<Image>(); image && image->enabled && image->sprite && image->sprite->texture &&
+                                                   image->sprite->texture->Undecoded())
+            soon_->push_back(image->sprite->texture.get());
+        for (Object* child : o.Children()) GatherHidden(*child);
     }
 
     void Clear(SDL_Color c) { Fill({0, 0, s_.frame->w, s_.frame->h}, {c.r, c.g, c.b, 255}); }
@@ -236,7 +330,10 @@ private:
     void Node(Object& o, float alpha, std::optional<Rect> clip) {
         if (!o.IsAlive() || !o.ActiveSelf()) return;
         if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled) alpha *= std::clamp(g->alpha, 0.f, 1.f);
-        if (alpha <= 0.f) return;
+        if (alpha <= 0.f) {
+            if (soon_) GatherHidden(o);
+            return;
+        }
         auto* rt = o.GetComponent<RectTransform>();
         // Graphics wholly outside the clip (or the frame) are skipped; their children are not.
         const Rect area = clip ? *clip : Rect{0, 0, static_cast<float>(s_.frame->w), height_};
@@ -352,7 +449,7 @@ private:
             }
             if (from.w == dst.w && from.h == dst.h) {
                 Copy(source->Surface(), source->Serial(), source->Opaque(), from, dst, color);
-            } else if (const Source::Copy* stretched = source->Stretched(from, dst.w, dst.h, s_.drawn)) {
+            } else if (const Source::Copy* stretched = source->Stretched(from, dst.w, dst.h, s_.drawn, s_.stretchJobs)) {
                 Copy(stretched->surface, stretched->serial, source->Opaque(), {0, 0, dst.w, dst.h}, dst, color);
             }
             return;
@@ -555,6 +652,7 @@ private:
     float height_;
     std::optional<SDL_Rect> clip_;   // the renderer's clip rectangle, frame pixels
     std::vector<const Texture*>* gather_ = nullptr;   // collecting instead of drawing
+    std::vector<const Texture*>* soon_ = nullptr;
 };
 
 bool SaveSurface(SDL_Surface* frame, const std::string& path) {
@@ -579,26 +677,22 @@ void Draw(RenderState& s, bool layout) {
     std::vector<render::DrawStep> steps;
     Painter painter(s, steps);
     // Pictures first drawn in this frame (a screen coming up) are decoded side by side.
-    std::vector<const Texture*> undecoded;
-    for (Canvas* canvas : ui::RootCanvases()) {
-        const auto more = painter.Undecoded(canvas->GetObject());
-        undecoded.insert(undecoded.end(), more.begin(), more.end());
-    }
+    std::vector<const Texture*> undecoded, soon;
+    for (Canvas* canvas : ui::RootCanvases()) painter.Undecoded(canvas->GetObject(), undecoded, soon);
     std::sort(undecoded.begin(), undecoded.end());
     undecoded.erase(std::unique(undecoded.begin(), undecoded.end()), undecoded.end());
-    if (undecoded.size() > 1) {
-        std::vector<std::future<void>> workers;
-        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-        std::atomic<size_t> next{0};
-        for (size_t t = 1; t < std::min(threads, undecoded.size()); ++t)
-            workers.push_back(std::async(std::launch::async, [&] {
-                for (size_t i; (i = next++) < undecoded.size();) undecoded[i]->DecodeNow();
-            }));
-        for (size_t i; (i = next++) < undecoded.size();) undecoded[i]->DecodeNow();
-        for (auto& w : workers) w.wait();
-    }
+    for (const Texture* t : soon) t->DecodeSoon();
+    InParallel(undecoded.size(), [&](size_t i) { undecoded[i]->DecodeNow(); });
     painter.Clear(ToSdl(s.clear, 1.f));
     for (Canvas* canvas : ui::RootCanvases()) painter.Canvas(canvas->GetObject());
+    // The frame's new stretched copies, side by side (a card scaling in stretches all its parts
+    // every frame). A copy that cannot be made stays clear.
+    InParallel(s.stretchJobs.size(), [&](size_t i) {
+        StretchJob& job = s.stretchJobs[i];
+        SDL_Rect to{0, 0, job.to->w, job.to->h};
+        SDL_SoftStretchLinear(job.from, &job.part, job.to, &to);
+    });
+    s.stretchJobs.clear();
     s.composer.Present(s.frame, std::move(steps));
     ++s.drawn;
     // Pictures of destroyed labels and freed textures go, and copies not drawn this frame.

@@ -22,6 +22,7 @@ namespace engine {
 // ---- Texture and Sprite ----
 
 Texture::~Texture() {
+    if (decoding_.valid()) surface_ = decoding_.get().first;
     if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -79,11 +80,27 @@ std::shared_ptr<Texture> Texture::DecodeLater(std::vector<uint8_t> bytes, std::s
 }
 
 void Texture::DecodeNow() const {
+    if (decoding_.valid()) {
+        auto [surface, error] = decoding_.get();
+        surface_ = surface;
+        if (!surface_) decodeError_ = error.empty() ? "unknown error" : error;
+        return;
+    }
     if (!Undecoded()) return;
     std::string error;
     surface_ = DecodePng(encoded_, error);
     encoded_ = {};
     if (!surface_) decodeError_ = error.empty() ? "unknown error" : error;
+}
+
+void Texture::DecodeSoon() const {
+    if (!Undecoded() || decoding_.valid()) return;
+    decoding_ = std::async(std::launch::async, [bytes = std::move(encoded_)] {
+        std::string error;
+        SDL_Surface* surface = DecodePng(bytes, error);
+        return std::make_pair(surface, error);
+    });
+    encoded_.clear();
 }
 
 SDL_Surface* Texture::Surface() const {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -63,10 +64,13 @@ public:
     // are never drawn at all in a run, or much later than loaded). None when it cannot be.
     SDL_Surface* Surface() const;
     // True while the pixels of a texture loaded for later decoding are not decoded yet.
-    bool Undecoded() const { return !surface_ && !encoded_.empty(); }
+    bool Undecoded() const { return !surface_ && (!encoded_.empty() || decoding_.valid()); }
     // Decodes such a texture now. Different textures may be decoded on different threads at
     // once; a failure is logged by the next Surface() call.
     void DecodeNow() const;
+    // Starts decoding such a texture on a worker thread (a picture about to be shown); the
+    // first call that needs the pixels waits for it.
+    void DecodeSoon() const;
 
     // Takes ownership of the surface, converted to 32-bit ARGB; none when it is null.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string path = {});
@@ -103,6 +107,7 @@ private:
     mutable SDL_Surface* surface_ = nullptr;
     mutable std::vector<uint8_t> encoded_;   // a PNG not decoded yet
     mutable std::string decodeError_;
+    mutable std::future<std::pair<SDL_Surface*, std::string>> decoding_;
     int width_ = 0, height_ = 0;             // its size, from its header
     unsigned long long version_ = 0;
 };
