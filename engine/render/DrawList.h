@@ -6,6 +6,7 @@
 // unchanged screen costs nothing, and something opening over an unchanged screen costs only
 // itself. While the screen changes above a part that does not (a card animating over the
 // story list), it keeps a copy of the pixels the unchanged part drew and starts from there.
+// What later opaque steps paint over is left out (and not put back from the copy).
 //
 // Steps name their pixels by serial number, never by address, so a step of a freed picture
 // never equals a step of a new one made at the same address.
@@ -32,7 +33,7 @@ struct DrawStep {
     SDL_Rect area{};                // frame pixels written (a turned quad's bounds inside its clip)
     SDL_Color colour{};
     uint64_t pixelsSerial = 0;      // what the copy or quad reads; 0 for none
-    SDL_Surface* pixels = nullptr;  // Copy, CopyOver: the source, valid while the frame is drawn
+    SDL_Surface* pixels = nullptr;  // Copy, CopyOver, Turned: the source, valid while the frame is drawn
     SDL_Point from{};               //   and its pixel at the area's top left
     // Turned: frame pixel centre (x, y) -> place in the quad, s = a x + b y + c, t = d x + e y + f
     // (the quad is 0 <= s, t < 1, t upwards), and the source part it shows, in texels.

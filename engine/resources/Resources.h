@@ -135,7 +135,9 @@ struct Sprite : public Asset {
 class Resources {
 public:
     // The asset of type T at this path, loaded on first use and shared after. A missing or
-    // undecodable file writes an error line to the log and gives none.
+    // undecodable file writes an error line to the log and gives none. A PNG is read at once
+    // and decoded when its pixels are first needed: one whose data turns out damaged then
+    // logs its error and has no pixels (it draws nothing).
     template <typename T> static std::shared_ptr<T> Load(std::string_view path) {
         return std::static_pointer_cast<T>(LoadAs(typeid(T), path));
     }

@@ -87,6 +87,35 @@ TEST_F(ResourceLoading, AMissingOrDamagedFileLogsAnErrorAndGivesNone) {
     EXPECT_EQ(Resources::LoadedCount(), 0);
 }
 
+TEST_F(ResourceLoading, APngIsDecodedWhenFirstNeededAndDamageShowsThen) {
+    auto thumb = Resources::Load<Sprite>("Stories/Thumb/07");
+    ASSERT_TRUE(thumb);
+    EXPECT_TRUE(thumb->texture->Undecoded());
+    EXPECT_EQ(thumb->texture->Width(), 32) << "the size comes from the header";
+    EXPECT_EQ(thumb->rect.height, 24.f);
+    const Color c = thumb->texture->GetPixel(3, 3);
+    EXPECT_FALSE(thumb->texture->Undecoded());
+    EXPECT_NEAR(c.r, 200 / 255.f, 1e-3f);
+
+    auto other = Resources::Load<Texture>("Stories/Thumb/08");
+    other->DecodeSoon();   // on a worker; the pixels wait for it
+    EXPECT_NEAR(other->GetPixel(0, 0).g, 40 / 255.f, 1e-3f);
+
+    // A good header, then damage: found out when the pixels are first asked for.
+    std::ifstream in(assets / "Stories/Thumb/07.png", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(assets / "Stories/Thumb/10.png", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    auto damaged = Resources::Load<Texture>("Stories/Thumb/10");
+    ASSERT_TRUE(damaged);
+    Log::Clear();
+    EXPECT_EQ(damaged->Surface(), nullptr);
+    EXPECT_TRUE(Log::Contains("Stories/Thumb/10"));
+    Log::Clear();
+    EXPECT_EQ(damaged->Surface(), nullptr);
+    EXPECT_TRUE(Log::Lines().empty()) << "reported once";
+}
+
 TEST_F(ResourceLoading, UnloadingUnusedAssetsFinishesAtTheNextFrameAndSparesWhatIsShown) {
     Object* shown = Object::Create("shown");
     shown->AddComponent<RectTransform>();
