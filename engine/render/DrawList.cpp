@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/render/PixelOps.h"
+#include "engine/render/Workers.h"
 
 namespace engine::render {
 
@@ -130,50 +131,71 @@ void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
         if (cost > 2.0 * frame->w * frame->h) keepAt = same;
     }
 
-    if (restore) {
-        // What the largest opaque step still to come paints over need not be put back, unless
-        // a new copy is to be taken before it is painted.
-        SDL_Rect cover{0, 0, 0, 0};
-        if (!keepAt)
-            for (size_t i = start; i < steps.size(); ++i)
-                if (Opaque(steps[i]) && static_cast<long long>(steps[i].area.w) * steps[i].area.h > static_cast<long long>(cover.w) * cover.h)
-                    cover = steps[i].area;
-        SDL_Rect parts[4];
-        int n = Subtract({0, 0, frame->w, frame->h}, cover, parts);
-        const size_t pitch = static_cast<size_t>(frame->pitch);
-        // A blend of the whole frame coming first (a dimming) is applied on the way back.
-        const DrawStep* dim = !keepAt && start < steps.size() && steps[start].kind == DrawStep::Kind::Blend && !cover.w &&
-                                      WholeRows(frame, steps[start].area) && steps[start].area.y == 0 && steps[start].area.h == frame->h
-                                  ? &steps[start]
-                                  : nullptr;
-        if (dim) {
-            const SDL_Color& c = dim->colour;
-            pixels::FillOverFrom(reinterpret_cast<const Uint32*>(snapshot_->pixels.data()), Row(frame, 0), frame->w * frame->h, c.r, c.g, c.b, c.a);
-            ++start;
-            n = 0;
-        }
-        auto put = [&](size_t at, size_t count) {
-            std::memcpy(static_cast<uint8_t*>(frame->pixels) + at, snapshot_->pixels.data() + at, count);
-        };
-        for (int k = 0; k < n; ++k) {
-            const SDL_Rect& p = parts[k];
-            if (p.x == 0 && p.w == frame->w) {   // whole rows: one copy (much faster than row by row)
-                put(static_cast<size_t>(p.y) * pitch, static_cast<size_t>(p.h) * pitch);
-                continue;
-            }
-            for (int y = p.y; y < p.y + p.h; ++y) put(static_cast<size_t>(y) * pitch + static_cast<size_t>(p.x) * 4, static_cast<size_t>(p.w) * 4);
-        }
+    // What the largest opaque step still to come paints over need not be put back from the
+    // copy, unless a new copy is to be taken before it is painted.
+    SDL_Rect cover{0, 0, 0, 0};
+    if (restore && !keepAt)
+        for (size_t i = start; i < steps.size(); ++i)
+            if (Opaque(steps[i]) && static_cast<long long>(steps[i].area.w) * steps[i].area.h > static_cast<long long>(cover.w) * cover.h)
+                cover = steps[i].area;
+    SDL_Rect parts[4];
+    const int n = restore ? Subtract({0, 0, frame->w, frame->h}, cover, parts) : 0;
+    // A blend of the whole frame coming first (a dimming) is applied on the way back.
+    const DrawStep* dim = restore && !keepAt && !cover.w && start < steps.size() && steps[start].kind == DrawStep::Kind::Blend &&
+                                  WholeRows(frame, steps[start].area) && steps[start].area.y == 0 && steps[start].area.h == frame->h
+                              ? &steps[start]
+                              : nullptr;
+    const size_t first = dim ? start + 1 : start;
+    if (keepAt) {
+        if (!snapshot_) snapshot_.emplace();
+        snapshot_->steps.assign(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(*keepAt));
+        snapshot_->pixels.resize(bytes);   // the buffer is kept from one copy to the next
     }
 
-    for (size_t i = start; i < steps.size(); ++i) {
-        if (keepAt == i) {
-            if (!snapshot_) snapshot_.emplace();
-            snapshot_->steps.assign(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(i));
-            snapshot_->pixels.resize(bytes);   // the buffer is kept from one copy to the next
-            std::memcpy(snapshot_->pixels.data(), frame->pixels, bytes);
+    // The drawing goes in bands of rows side by side: a step writes only its own area, so each
+    // band can take every step clipped to its rows.
+    const size_t pitch = static_cast<size_t>(frame->pitch);
+    const int bands = frame->h >= 256 ? static_cast<int>(std::min<size_t>(ParallelWidth(), 8)) : 1;
+    const int bandRows = (frame->h + bands - 1) / bands;
+    auto* pixels = static_cast<uint8_t*>(frame->pixels);
+    InParallel(static_cast<size_t>(bands), [&](size_t band) {
+        const int y0 = static_cast<int>(band) * bandRows, y1 = std::min(frame->h, y0 + bandRows);
+        if (y0 >= y1) return;
+        if (dim) {
+            const SDL_Color& c = dim->colour;
+            pixels::FillOverFrom(reinterpret_cast<const Uint32*>(snapshot_->pixels.data() + static_cast<size_t>(y0) * pitch), Row(frame, y0),
+                                 frame->w * (y1 - y0), c.r, c.g, c.b, c.a);
+        } else {
+            for (int k = 0; k < n; ++k) {
+                const SDL_Rect& p = parts[k];
+                const int top = std::max(p.y, y0), bottom = std::min(p.y + p.h, y1);
+                if (top >= bottom) continue;
+                if (p.x == 0 && p.w == frame->w) {   // whole rows: one copy (much faster than row by row)
+                    const size_t at = static_cast<size_t>(top) * pitch;
+                    std::memcpy(pixels + at, snapshot_->pixels.data() + at, static_cast<size_t>(bottom - top) * pitch);
+                    continue;
+                }
+                for (int y = top; y < bottom; ++y) {
+                    const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(p.x) * 4;
+                    std::memcpy(pixels + at, snapshot_->pixels.data() + at, static_cast<size_t>(p.w) * 4);
+                }
+            }
         }
-        Draw(frame, steps[i]);
-    }
+        for (size_t i = first; i < steps.size(); ++i) {
+            if (keepAt == i) {
+                const size_t at = static_cast<size_t>(y0) * pitch;
+                std::memcpy(snapshot_->pixels.data() + at, pixels + at, static_cast<size_t>(y1 - y0) * pitch);
+            }
+            const DrawStep& step = steps[i];
+            const int top = std::max(step.area.y, y0), bottom = std::min(step.area.y + step.area.h, y1);
+            if (top >= bottom) continue;
+            DrawStep part = step;
+            part.area.y = top;
+            part.area.h = bottom - top;
+            part.from.y += top - step.area.y;
+            Draw(frame, part);
+        }
+    });
     lastDrawn_ = steps.size() - start;
     shown_ = std::move(steps);
 }

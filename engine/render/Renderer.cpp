@@ -7,11 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <future>
-#include <mutex>
-#include <thread>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -24,6 +20,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Workers.h"
 #include "engine/render/PixelOps.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -48,82 +45,6 @@ struct StretchJob {
     SDL_Surface* to;
 };
 
-// A few threads kept for the frame's side-by-side work (decoding, stretching): starting
-// threads for each frame would cost more than the work they share.
-class Workers {
-public:
-    static Workers& Get() {
-        static Workers workers;
-        return workers;
-    }
-
-    // Runs work(0) ... work(count - 1) on the workers and this thread; returns when all ran.
-    void Run(size_t count, const std::function<void(size_t)>& work) {
-        if (count <= 1 || threads_.empty()) {
-            for (size_t i = 0; i < count; ++i) work(i);
-            return;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            work_ = &work;
-            count_ = count;
-            next_ = 0;
-            pending_ = threads_.size();
-            ++round_;
-        }
-        wake_.notify_all();
-        Share();
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return pending_ == 0; });
-        work_ = nullptr;
-    }
-
-private:
-    Workers() {
-        const unsigned cores = std::thread::hardware_concurrency();
-        const unsigned helpers = std::min(7u, cores > 1 ? cores - 1 : 0u);
-        for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { Loop(); });
-    }
-    ~Workers() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-
-    void Share() {
-        for (size_t i; (i = next_++) < count_;) (*work_)(i);
-    }
-
-    void Loop() {
-        uint64_t seen = 0;
-        for (;;) {
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stop_ || round_ != seen; });
-                if (stop_) return;
-                seen = round_;
-            }
-            Share();
-            std::lock_guard lock(mutex_);
-            if (--pending_ == 0) done_.notify_one();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::vector<std::thread> threads_;
-    const std::function<void(size_t)>* work_ = nullptr;
-    size_t count_ = 0;
-    std::atomic<size_t> next_{0};
-    size_t pending_ = 0;
-    uint64_t round_ = 0;
-    bool stop_ = false;
-};
-
-void InParallel(size_t count, const std::function<void(size_t)>& work) { Workers::Get().Run(count, work); }
 
 uint64_t NextSerial() {
     static uint64_t last = 0;
@@ -682,12 +603,12 @@ void Draw(RenderState& s, bool layout) {
     std::sort(undecoded.begin(), undecoded.end());
     undecoded.erase(std::unique(undecoded.begin(), undecoded.end()), undecoded.end());
     for (const Texture* t : soon) t->DecodeSoon();
-    InParallel(undecoded.size(), [&](size_t i) { undecoded[i]->DecodeNow(); });
+    render::InParallel(undecoded.size(), [&](size_t i) { undecoded[i]->DecodeNow(); });
     painter.Clear(ToSdl(s.clear, 1.f));
     for (Canvas* canvas : ui::RootCanvases()) painter.Canvas(canvas->GetObject());
     // The frame's new stretched copies, side by side (a card scaling in stretches all its parts
     // every frame). A copy that cannot be made stays clear.
-    InParallel(s.stretchJobs.size(), [&](size_t i) {
+    render::InParallel(s.stretchJobs.size(), [&](size_t i) {
         StretchJob& job = s.stretchJobs[i];
         SDL_Rect to{0, 0, job.to->w, job.to->h};
         SDL_SoftStretchLinear(job.from, &job.part, job.to, &to);
