@@ -1,7 +1,9 @@
 #include "engine/render/PixelOps.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace engine::pixels {
 
@@ -116,6 +118,56 @@ void CopyReplace(const uint32_t* src, uint32_t* dst, int count, Modulation mod) 
         std::memcpy(dst + i, &out, sizeof out);
     }
     for (; i < count; ++i) dst[i] = ModulateOne(src[i], m);
+}
+
+void Stretch(const uint32_t* src, int srcPitch, int w, int h, uint32_t* dst, int dstPitch, int dw, int dh, int y0, int y1) {
+    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, dh);
+    // Where an output column or row samples: a pixel, the next one (itself at the far edge)
+    // and the next one's weight, of 256.
+    struct Tap {
+        int near, far;
+        uint16_t weight;
+    };
+    auto tap = [](int i, int from, int to) {
+        const double at = std::clamp((i + 0.5) * from / to - 0.5, 0.0, static_cast<double>(from - 1));
+        const int near = static_cast<int>(at);
+        return Tap{near, std::min(near + 1, from - 1), static_cast<uint16_t>((at - near) * 256 + 0.5)};
+    };
+    std::vector<Tap> cols(static_cast<size_t>(dw));
+    for (int x = 0; x < dw; ++x) cols[static_cast<size_t>(x)] = tap(x, w, dw);
+    // Each output row: the two source rows blended into 16-bit channels, then each output pixel
+    // blended from its two columns of that.
+    std::vector<uint16_t> blended(static_cast<size_t>(w) * 4 + 16);
+    for (int y = y0; y < y1; ++y) {
+        const Tap ty = tap(y, h, dh);
+        const uint32_t* top = src + static_cast<std::ptrdiff_t>(ty.near) * srcPitch;
+        const uint32_t* bottom = src + static_cast<std::ptrdiff_t>(ty.far) * srcPitch;
+        const uint16_t fy = ty.weight, gy = static_cast<uint16_t>(256 - fy);
+        int x = 0;
+        for (; x + kStep <= w; x += kStep) {
+            Bytes a, b;
+            std::memcpy(&a, top + x, sizeof a);
+            std::memcpy(&b, bottom + x, sizeof b);
+            const Lanes v = (__builtin_convertvector(a, Lanes) * gy + __builtin_convertvector(b, Lanes) * fy + 128) >> 8;
+            std::memcpy(&blended[static_cast<size_t>(x) * 4], &v, sizeof v);
+        }
+        for (; x < w; ++x)
+            for (int k = 0; k < 4; ++k)
+                blended[static_cast<size_t>(x) * 4 + static_cast<size_t>(k)] =
+                    static_cast<uint16_t>((Channel(top[x], k) * gy + Channel(bottom[x], k) * fy + 128) >> 8);
+        uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+        for (x = 0; x < dw; ++x) {
+            const Tap& tx = cols[static_cast<size_t>(x)];
+            const uint16_t* n = &blended[static_cast<size_t>(tx.near) * 4];
+            const uint16_t* f = &blended[static_cast<size_t>(tx.far) * 4];
+            const uint32_t wf = tx.weight, wn = 256 - wf;
+            uint32_t pixel = 0;
+            for (int k = 0; k < 4; ++k) pixel |= ((n[k] * wn + f[k] * wf + 128) >> 8) << (8 * k);
+            out[x] = pixel;
+        }
+    }
 }
 
 } // namespace engine::pixels

@@ -31,4 +31,9 @@ void CopyOver(const uint32_t* src, uint32_t* dst, int count, Modulation mod);
 // Writes `count` source pixels, modulated, over the destination row without blending.
 void CopyReplace(const uint32_t* src, uint32_t* dst, int count, Modulation mod);
 
+// Writes rows y0 .. y1 - 1 of the w x h pixels at `src` stretched to dw x dh at `dst`, with
+// bilinear filtering, pixel centres mapped onto each other and the edges held. Pitches count
+// pixels. Bands of one stretch can be written side by side.
+void Stretch(const uint32_t* src, int srcPitch, int w, int h, uint32_t* dst, int dstPitch, int dw, int dh, int y0, int y1);
+
 } // namespace engine::pixels

@@ -43,6 +43,7 @@ struct StretchJob {
     SDL_Surface* from;
     SDL_Rect part;
     SDL_Surface* to;
+    int y0 = 0, y1 = 0;   // the rows of `to` this job writes
 };
 
 
@@ -51,10 +52,59 @@ uint64_t NextSerial() {
     return ++last;
 }
 
+// Pixel buffers of stretched copies, kept for the next ones: an animation makes new copies
+// every frame, and fresh memory costs more to touch the first time than the stretching.
+class BufferPool {
+public:
+    ~BufferPool() {
+        for (auto& [s, b] : lent_) SDL_FreeSurface(s);
+    }
+
+    // A surface of w x h whose pixels are not cleared.
+    SDL_Surface* Take(int w, int h) {
+        const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h);
+        Buffer buffer;
+        if (auto it = kept_.lower_bound(need); it != kept_.end() && it->first <= 2 * need) {
+            buffer = std::move(it->second);
+            keptPixels_ -= it->first;
+            kept_.erase(it);
+        } else {
+            buffer = {std::make_unique_for_overwrite<Uint32[]>(need), need};
+        }
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(buffer.pixels.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (s) lent_.emplace(s, std::move(buffer));
+        return s;
+    }
+
+    void Give(SDL_Surface* s) {
+        auto it = lent_.find(s);
+        SDL_FreeSurface(s);
+        if (it == lent_.end()) return;
+        keptPixels_ += it->second.capacity;
+        kept_.emplace(it->second.capacity, std::move(it->second));
+        lent_.erase(it);
+        while (keptPixels_ > kMaxKeptPixels && !kept_.empty()) {   // the largest go first
+            auto last = std::prev(kept_.end());
+            keptPixels_ -= last->first;
+            kept_.erase(last);
+        }
+    }
+
+private:
+    struct Buffer {
+        std::unique_ptr<Uint32[]> pixels;
+        size_t capacity = 0;
+    };
+    static constexpr size_t kMaxKeptPixels = 8u << 20;   // 32 MB
+    std::map<SDL_Surface*, Buffer> lent_;
+    std::multimap<size_t, Buffer> kept_;
+    size_t keptPixels_ = 0;
+};
+
 class Source {
 public:
-    Source(SDL_Surface* surface, bool ownsSurface)
-        : surface_(surface), ownsSurface_(ownsSurface), opaque_(surface && IsOpaque(surface)), serial_(NextSerial()) {}
+    Source(SDL_Surface* surface, bool ownsSurface, BufferPool& pool)
+        : surface_(surface), ownsSurface_(ownsSurface), opaque_(surface && IsOpaque(surface)), serial_(NextSerial()), pool_(pool) {}
     ~Source() {
         DropStretched(-1);
         if (ownsSurface_ && surface_) SDL_FreeSurface(surface_);
@@ -103,7 +153,7 @@ public:
             return &it->second;
         }
         if (!Inside(r)) return nullptr;
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* out = pool_.Take(w, h);
         if (!out) return nullptr;
         jobs.push_back({surface_, r, out});
         return &(stretched_[key] = {out, NextSerial(), frame});
@@ -113,7 +163,7 @@ public:
     void DropStretched(long long frame) {
         for (auto it = stretched_.begin(); it != stretched_.end();)
             if (it->second.frame != frame) {
-                SDL_FreeSurface(it->second.surface);
+                pool_.Give(it->second.surface);
                 it = stretched_.erase(it);
             } else {
                 ++it;
@@ -142,6 +192,7 @@ private:
     bool ownsSurface_ = false;
     bool opaque_ = false;             // no pixel with alpha below 255: copied without blending
     uint64_t serial_ = 0;
+    BufferPool& pool_;
     std::map<std::array<int, 4>, std::optional<Uint32>> uniform_;
     std::map<std::array<int, 6>, Copy> stretched_;
 };
@@ -160,6 +211,7 @@ struct CachedText {
 };
 
 struct RenderState {
+    BufferPool pool;   // first, so that it outlives the copies lent from it
     bool hooked = false;
     bool everyFrame = false;
     SDL_Surface* frame = nullptr;
@@ -293,7 +345,7 @@ private:
             it = s_.textures.end();
         }
         if (it == s_.textures.end()) {
-            CachedTexture entry{tex, tex->Version(), std::make_unique<Source>(tex->Surface(), false)};
+            CachedTexture entry{tex, tex->Version(), std::make_unique<Source>(tex->Surface(), false, s_.pool)};
             it = s_.textures.emplace(tex.get(), std::move(entry)).first;
         }
         return it->second.source.get();
@@ -520,7 +572,7 @@ private:
                     Over(p.surface, image, p.x, p.y, !overlaps);
                     placed.push_back(r);
                 }
-                out.source = std::make_unique<Source>(image, true);
+                out.source = std::make_unique<Source>(image, true, s_.pool);
                 out.left = left;
             }
         }
@@ -607,11 +659,24 @@ void Draw(RenderState& s, bool layout) {
     painter.Clear(ToSdl(s.clear, 1.f));
     for (Canvas* canvas : ui::RootCanvases()) painter.Canvas(canvas->GetObject());
     // The frame's new stretched copies, side by side (a card scaling in stretches all its parts
-    // every frame). A copy that cannot be made stays clear.
-    render::InParallel(s.stretchJobs.size(), [&](size_t i) {
-        StretchJob& job = s.stretchJobs[i];
-        SDL_Rect to{0, 0, job.to->w, job.to->h};
-        SDL_SoftStretchLinear(job.from, &job.part, job.to, &to);
+    // every frame).
+    // Large copies are cut into bands of rows, so that one of them does not keep the rest waiting.
+    std::vector<StretchJob> jobs;
+    for (const StretchJob& job : s.stretchJobs) {
+        const int rows = std::max(8, (1 << 15) / std::max(1, job.to->w));
+        for (int y = 0; y < job.to->h; y += rows) {
+            StretchJob band = job;
+            band.y0 = y;
+            band.y1 = std::min(job.to->h, y + rows);
+            jobs.push_back(band);
+        }
+    }
+    render::InParallel(jobs.size(), [&](size_t i) {
+        const StretchJob& job = jobs[i];
+        const SDL_Rect& r = job.part;
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(job.from->pixels) + r.y * job.from->pitch) + r.x;
+        pixels::Stretch(from, job.from->pitch / 4, r.w, r.h, static_cast<Uint32*>(job.to->pixels), job.to->pitch / 4, job.to->w,
+                        job.to->h, job.y0, job.y1);
     });
     s.stretchJobs.clear();
     s.composer.Present(s.frame, std::move(steps));

@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -75,6 +77,40 @@ TEST(PixelOps, BlendsMatchThePlainFormulaForEveryRowLength) {
                 ASSERT_EQ(filled[static_cast<size_t>(i)], want) << "fill alpha " << int(alpha) << ", pixel " << i;
                 ASSERT_EQ(elsewhere[static_cast<size_t>(i)], want) << "fill from, alpha " << int(alpha) << ", pixel " << i;
             }
+        }
+    }
+}
+
+TEST(PixelOps, StretchingIsBilinearBetweenPixelCentresAndBandsAddUpToTheWhole) {
+    std::mt19937 rng(3);
+    const int w = 37, h = 23;
+    const auto src = RandomPixels(rng, static_cast<size_t>(w * h));
+    // A plain reading of bilinear filtering, in floating point.
+    auto reference = [&](int x, int y, int dw, int dh, int k) {
+        auto coord = [](int i, int from, int to) { return std::clamp((i + 0.5) * from / to - 0.5, 0.0, from - 1.0); };
+        const double sx = coord(x, w, dw), sy = coord(y, h, dh);
+        const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+        const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+        const double fx = sx - x0, fy = sy - y0;
+        auto at = [&](int px, int py) { return static_cast<double>(Ch(src[static_cast<size_t>(py * w + px)], k)); };
+        return (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) + (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+    };
+    for (auto [dw, dh] : std::vector<std::pair<int, int>>{{37, 23}, {31, 19}, {80, 50}, {5, 3}, {1, 1}}) {
+        std::vector<uint32_t> whole(static_cast<size_t>(dw * dh)), banded(whole.size());
+        pixels::Stretch(src.data(), w, w, h, whole.data(), dw, dw, dh, 0, dh);
+        for (int y = 0; y < dh; y += 4) pixels::Stretch(src.data(), w, w, h, banded.data(), dw, dw, dh, y, y + 4);
+        EXPECT_EQ(whole, banded) << dw << "x" << dh;
+        int worst = 0;
+        for (int y = 0; y < dh; ++y)
+            for (int x = 0; x < dw; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    const double want = reference(x, y, dw, dh, k);
+                    const int got = static_cast<int>(Ch(whole[static_cast<size_t>(y * dw + x)], k));
+                    worst = std::max(worst, static_cast<int>(std::lround(std::fabs(got - want))));
+                }
+        EXPECT_LE(worst, 2) << dw << "x" << dh << ": the weights are kept in 256ths";
+        if (dw == w && dh == h) {
+            EXPECT_EQ(whole, src) << "the same size is a copy";
         }
     }
 }
