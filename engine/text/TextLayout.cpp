@@ -312,7 +312,6 @@ private:
 
         std::vector<std::pair<int, int>> lines;
         int lineStart = 0;
-        float lineWidth = 0;          // up to the end of the last segment, trailing spaces included
         int segStart = 0;
         for (const auto& [segEnd, hard] : breaks) {
             if (segEnd <= segStart) continue;
@@ -328,16 +327,18 @@ private:
             while (visibleEnd > segStart && (graphemes_[static_cast<size_t>(visibleEnd - 1)].space ||
                                              graphemes_[static_cast<size_t>(visibleEnd - 1)].newline))
                 --visibleEnd;
-            const float visible = MeasureRange(segStart, visibleEnd);
-            const float full = visibleEnd == segEnd ? visible : visible + MeasureRange(visibleEnd, segEnd);
             // The line is measured whole: shaped widths of separate words do not add up exactly
             // to the width of the words shaped together.
-            if (fit && lineStart < segStart && MeasureRange(lineStart, visibleEnd) > style_.boxWidth) {
-                lines.push_back({lineStart, segStart});
-                lineStart = segStart;
-                lineWidth = 0;
+            float lineW = -1;
+            if (lineStart < segStart) {
+                lineW = MeasureRange(lineStart, visibleEnd);
+                if (lineW > style_.boxWidth) {
+                    lines.push_back({lineStart, segStart});
+                    lineStart = segStart;
+                    lineW = -1;
+                }
             }
-            if (fit && visible > style_.boxWidth) {
+            if (lineStart == segStart && (lineW >= 0 ? lineW : MeasureRange(segStart, visibleEnd)) > style_.boxWidth) {
                 // A word wider than the box is broken between graphemes.
                 float w = 0;
                 for (int gi = segStart; gi < visibleEnd; ++gi) {
@@ -349,14 +350,10 @@ private:
                     }
                     w += gw;
                 }
-                lineWidth = w + (full - visible);
-            } else {
-                lineWidth += full;
             }
             if (hard) {
                 lines.push_back({lineStart, segEnd});
                 lineStart = segEnd;
-                lineWidth = 0;
             }
             segStart = segEnd;
         }
