@@ -110,6 +110,15 @@ void Occlude(std::vector<DrawStep>& steps) {
 }
 
 void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
+    // Nothing is written outside the frame, whatever a step says.
+    const SDL_Rect whole{0, 0, frame->w, frame->h};
+    std::erase_if(steps, [&](DrawStep& s) {
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&s.area, &whole, &in)) return true;
+        s.from = {s.from.x + in.x - s.area.x, s.from.y + in.y - s.area.y};
+        s.area = in;
+        return false;
+    });
     Occlude(steps);
     const size_t bytes = static_cast<size_t>(frame->pitch) * static_cast<size_t>(frame->h);
     size_t same = 0;
@@ -155,7 +164,7 @@ void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
     // The drawing goes in bands of rows side by side: a step writes only its own area, so each
     // band can take every step clipped to its rows.
     const size_t pitch = static_cast<size_t>(frame->pitch);
-    const int bands = frame->h >= 256 ? static_cast<int>(std::min<size_t>(ParallelWidth(), 8)) : 1;
+    const int bands = std::clamp(frame->h / 8, 1, static_cast<int>(std::min<size_t>(ParallelWidth(), 8)));
     const int bandRows = (frame->h + bands - 1) / bands;
     auto* pixels = static_cast<uint8_t*>(frame->pixels);
     InParallel(static_cast<size_t>(bands), [&](size_t band) {

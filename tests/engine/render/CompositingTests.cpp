@@ -170,7 +170,14 @@ DrawStep TurnedStep(SDL_Surface* pixels, uint64_t serial, SDL_Rect bounds, SDL_C
 // The frame the steps give drawn plainly, every step in order, nothing left out.
 std::vector<uint8_t> DrawnPlainly(const std::vector<DrawStep>& steps) {
     Frame scratch;
-    for (const DrawStep& s : steps) render::FrameComposer::Draw(scratch.surface, s);
+    const SDL_Rect whole{0, 0, kW, kH};
+    for (DrawStep s : steps) {   // what lies outside the frame is not drawn
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&s.area, &whole, &in)) continue;
+        s.from = {s.from.x + in.x - s.area.x, s.from.y + in.y - s.area.y};
+        s.area = in;
+        render::FrameComposer::Draw(scratch.surface, s);
+    }
     return scratch.Bytes();
 }
 
