@@ -5,10 +5,9 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <cstring>
 #include <array>
-#include <future>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,8 +19,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Workers.h"
 #include "engine/render/PixelOps.h"
+#include "engine/render/Workers.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
