@@ -124,26 +124,37 @@ void Stretch(const uint32_t* src, int srcPitch, int w, int h, uint32_t* dst, int
     if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
     y0 = std::max(y0, 0);
     y1 = std::min(y1, dh);
-    // Where an output column or row samples: a pixel, the next one (itself at the far edge)
-    // and the next one's weight, of 256.
+    if (y0 >= y1) return;
+    // Where an output column or row samples: a pixel and the next one, with the next one's
+    // weight of 256 (0 at the far edge, which holds the last pixel).
     struct Tap {
-        int near, far;
+        int near;
         uint16_t weight;
     };
     auto tap = [](int i, int from, int to) {
         const double at = std::clamp((i + 0.5) * from / to - 0.5, 0.0, static_cast<double>(from - 1));
         const int near = static_cast<int>(at);
-        return Tap{near, std::min(near + 1, from - 1), static_cast<uint16_t>((at - near) * 256 + 0.5)};
+        return Tap{near, static_cast<uint16_t>(near + 1 < from ? (at - near) * 256 + 0.5 : 0)};
     };
-    std::vector<Tap> cols(static_cast<size_t>(dw));
-    for (int x = 0; x < dw; ++x) cols[static_cast<size_t>(x)] = tap(x, w, dw);
-    // Each output row: the two source rows blended into 16-bit channels, then each output pixel
-    // blended from its two columns of that.
-    std::vector<uint16_t> blended(static_cast<size_t>(w) * 4 + 16);
+    // Each output column's two weights, one 16-bit lane a channel: near pixel, then next pixel.
+    using Pair = uint16_t __attribute__((vector_size(16)));
+    using PairBytes = uint8_t __attribute__((vector_size(8)));
+    std::vector<int> nearCols(static_cast<size_t>(dw));
+    std::vector<Pair> weights(static_cast<size_t>(dw));
+    for (int x = 0; x < dw; ++x) {
+        const Tap t = tap(x, w, dw);
+        const uint16_t f = t.weight, n = static_cast<uint16_t>(256 - f);
+        nearCols[static_cast<size_t>(x)] = t.near;
+        weights[static_cast<size_t>(x)] = Pair{n, n, n, n, f, f, f, f};
+    }
+    // Each output row: the two source rows blended into one row of pixels (one more at the end,
+    // a copy of the last, so that every column has a next one to read), then each output pixel
+    // blended from a pixel of that and the next.
+    std::vector<uint32_t> blended(static_cast<size_t>(w) + 1);
     for (int y = y0; y < y1; ++y) {
         const Tap ty = tap(y, h, dh);
         const uint32_t* top = src + static_cast<std::ptrdiff_t>(ty.near) * srcPitch;
-        const uint32_t* bottom = src + static_cast<std::ptrdiff_t>(ty.far) * srcPitch;
+        const uint32_t* bottom = src + static_cast<std::ptrdiff_t>(ty.weight ? ty.near + 1 : ty.near) * srcPitch;
         const uint16_t fy = ty.weight, gy = static_cast<uint16_t>(256 - fy);
         int x = 0;
         for (; x + kStep <= w; x += kStep) {
@@ -151,21 +162,23 @@ void Stretch(const uint32_t* src, int srcPitch, int w, int h, uint32_t* dst, int
             std::memcpy(&a, top + x, sizeof a);
             std::memcpy(&b, bottom + x, sizeof b);
             const Lanes v = (__builtin_convertvector(a, Lanes) * gy + __builtin_convertvector(b, Lanes) * fy + 128) >> 8;
-            std::memcpy(&blended[static_cast<size_t>(x) * 4], &v, sizeof v);
+            const Bytes out = __builtin_convertvector(v, Bytes);
+            std::memcpy(&blended[static_cast<size_t>(x)], &out, sizeof out);
         }
-        for (; x < w; ++x)
-            for (int k = 0; k < 4; ++k)
-                blended[static_cast<size_t>(x) * 4 + static_cast<size_t>(k)] =
-                    static_cast<uint16_t>((Channel(top[x], k) * gy + Channel(bottom[x], k) * fy + 128) >> 8);
+        for (; x < w; ++x) {
+            uint32_t pixel = 0;
+            for (int k = 0; k < 4; ++k) pixel |= ((Channel(top[x], k) * gy + Channel(bottom[x], k) * fy + 128) >> 8) << (8 * k);
+            blended[static_cast<size_t>(x)] = pixel;
+        }
+        blended[static_cast<size_t>(w)] = blended[static_cast<size_t>(w) - 1];
         uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
         for (x = 0; x < dw; ++x) {
-            const Tap& tx = cols[static_cast<size_t>(x)];
-            const uint16_t* n = &blended[static_cast<size_t>(tx.near) * 4];
-            const uint16_t* f = &blended[static_cast<size_t>(tx.far) * 4];
-            const uint32_t wf = tx.weight, wn = 256 - wf;
-            uint32_t pixel = 0;
-            for (int k = 0; k < 4; ++k) pixel |= ((n[k] * wn + f[k] * wf + 128) >> 8) << (8 * k);
-            out[x] = pixel;
+            PairBytes two;
+            std::memcpy(&two, &blended[static_cast<size_t>(nearCols[static_cast<size_t>(x)])], sizeof two);
+            const Pair v = __builtin_convertvector(two, Pair) * weights[static_cast<size_t>(x)];
+            const Pair sum = (v + __builtin_shuffle(v, Pair{4, 5, 6, 7, 0, 1, 2, 3}) + 128) >> 8;
+            const PairBytes bytes = __builtin_convertvector(sum, PairBytes);
+            std::memcpy(out + x, &bytes, sizeof(uint32_t));
         }
     }
 }
