@@ -12,6 +12,9 @@ namespace engine::render {
 
 namespace {
 
+// Helpers sleep until a round of work is posted, then take its items one at a time. The caller
+// takes items too, and returns as soon as every item is done: a helper that wakes late finds
+// nothing left and goes back to sleep, without holding the caller up.
 class Workers {
 public:
     static Workers& Get() {
@@ -26,19 +29,19 @@ public:
             for (size_t i = 0; i < count; ++i) work(i);
             return;
         }
+        uint32_t round;
         {
             std::lock_guard lock(mutex_);
+            round = ++round_;
             work_ = &work;
             count_ = count;
-            next_ = 0;
-            pending_ = threads_.size();
-            ++round_;
+            done_.store(0, std::memory_order_relaxed);
+            next_.store(Pack(round, 0), std::memory_order_release);
         }
         wake_.notify_all();
-        Share();
+        Share(round, work, count);
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return pending_ == 0; });
-        work_ = nullptr;
+        finished_.wait(lock, [&] { return done_.load(std::memory_order_acquire) == count; });
     }
 
 private:
@@ -56,33 +59,49 @@ private:
         for (std::thread& t : threads_) t.join();
     }
 
-    void Share() {
-        for (size_t i; (i = next_++) < count_;) (*work_)(i);
+    static uint64_t Pack(uint32_t round, uint32_t item) { return static_cast<uint64_t>(round) << 32 | item; }
+
+    // Takes items of `round` until none is left; an item is only taken while its round is the
+    // posted one, so `work` is still alive for every item taken.
+    void Share(uint32_t round, const std::function<void(size_t)>& work, size_t count) {
+        uint64_t at = next_.load(std::memory_order_acquire);
+        for (;;) {
+            if (static_cast<uint32_t>(at >> 32) != round || static_cast<uint32_t>(at) >= count) return;
+            if (!next_.compare_exchange_weak(at, at + 1, std::memory_order_acq_rel)) continue;
+            work(static_cast<uint32_t>(at));
+            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+                std::lock_guard lock(mutex_);
+                finished_.notify_all();
+            }
+            at = next_.load(std::memory_order_acquire);
+        }
     }
 
     void Loop() {
-        uint64_t seen = 0;
+        uint32_t seen = 0;
         for (;;) {
+            const std::function<void(size_t)>* work;
+            size_t count;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return stop_ || round_ != seen; });
                 if (stop_) return;
                 seen = round_;
+                work = work_;
+                count = count_;
             }
-            Share();
-            std::lock_guard lock(mutex_);
-            if (--pending_ == 0) done_.notify_one();
+            Share(seen, *work, count);
         }
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::condition_variable wake_, finished_;
     std::vector<std::thread> threads_;
-    const std::function<void(size_t)>* work_ = nullptr;
+    const std::function<void(size_t)>* work_ = nullptr;   // of the posted round
     size_t count_ = 0;
-    std::atomic<size_t> next_{0};
-    size_t pending_ = 0;
-    uint64_t round_ = 0;
+    uint32_t round_ = 0;
+    std::atomic<uint64_t> next_{0};   // posted round (high half) and next item to take (low half)
+    std::atomic<size_t> done_{0};
     bool stop_ = false;
 };
 
