@@ -202,11 +202,17 @@ struct CachedTexture {
     std::unique_ptr<Source> source;
 };
 
+// A label's text as drawn: one picture a run, placed in the text block (pixels from its
+// left edge and its top).
 struct CachedText {
+    struct Piece {
+        std::unique_ptr<Source> source;   // owns the run's picture
+        float x = 0;
+        int y = 0;
+    };
     Ref<Label> label;
     unsigned version = 0;
-    std::unique_ptr<Source> source;  // owns the text picture
-    float left = 0;                  // the picture's left edge in the text block, pixels
+    std::vector<Piece> pieces;
 };
 
 struct RenderState {
@@ -516,107 +522,48 @@ private:
             RasterizeText(layout, entry);
             it = s_.texts.emplace(&label, std::move(entry)).first;
         }
-        const CachedText& cached = it->second;
-        if (!cached.source) return;
         const float s = rt.PixelScale() > 0 ? rt.PixelScale() : 1.f;
         const Rect r = rt.LocalRect();
         const float blockH = layout.height / s;
         const float top = r.y + r.height - (r.height - blockH) * VerticalFraction(label.alignment);
-        const float w = static_cast<float>(cached.source->Width()), h = static_cast<float>(cached.source->Height());
-        const Rect quad{r.x + cached.left / s, top - h / s, w / s, h / s};
         const Affine2& m = rt.LocalToScreen();
         // Unscaled text maps one picture pixel to one screen pixel.
         const bool snap = m.IsAxisAligned() && std::fabs(m.a - s) < 1e-4f && std::fabs(m.d - s) < 1e-4f;
-        Quad(cached.source.get(), quad, m, {0, 0, 1, 1}, ToSdl(Color::White(), alpha), snap);
+        for (const CachedText::Piece& piece : it->second.pieces) {
+            const float w = static_cast<float>(piece.source->Width()), h = static_cast<float>(piece.source->Height());
+            const Rect quad{r.x + piece.x / s, top - (piece.y + h) / s, w / s, h / s};
+            Quad(piece.source.get(), quad, m, {0, 0, 1, 1}, ToSdl(Color::White(), alpha), snap);
+        }
     }
 
+    // Each run is a picture of its own, drawn where the layout puts it (runs that touch are
+    // blended on the frame): one picture for the whole block would cost a copy of them all.
     void RasterizeText(const TextLayout& layout, CachedText& out) {
-        float left = 0, right = 0;
+        float left = 0;
         bool first = true;
         for (const TextLine& line : layout.lines) {
             if (line.runs.empty()) continue;
             left = first ? line.x : std::fmin(left, line.x);
-            right = first ? line.x + line.width : std::fmax(right, line.x + line.width);
             first = false;
         }
-        if (first) return;
-        struct Piece {
-            SDL_Surface* surface;
-            int x, y;
-        };
-        std::vector<Piece> pieces;
-        int w = static_cast<int>(std::ceil(right - left)), h = static_cast<int>(std::ceil(layout.height));
         for (const TextLine& line : layout.lines)
             for (const TextRun& run : line.runs) {
                 if (!run.font || run.text.empty()) continue;
                 TTF_SetFontScriptName(run.font, run.script.c_str());
-                const SDL_Color fg = ToSdl(run.color, 1.f);
-                SDL_Surface* surf = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), fg);
+                SDL_Surface* surf = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), ToSdl(run.color, 1.f));
                 if (!surf) continue;
-                const int x = static_cast<int>(std::lround(line.x + run.x - left));
-                const int y = static_cast<int>(std::lround(line.top + line.ascent)) - TTF_FontAscent(run.font);
-                pieces.push_back({surf, x, y});
-                w = std::max(w, x + surf->w);
-                h = std::max(h, y + surf->h);
-            }
-        if (!pieces.empty() && w > 0 && h > 0) {
-            if (SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {   // clear
-                // Runs land on clear pixels unless they overlap one placed before: those are
-                // copied, the others blended over.
-                std::vector<SDL_Rect> placed;
-                for (const Piece& p : pieces) {
-                    const SDL_Rect r{p.x, p.y, p.surface->w, p.surface->h};
-                    const bool overlaps = std::any_of(placed.begin(), placed.end(),
-                                                      [&](const SDL_Rect& o) { return SDL_HasIntersection(&o, &r); });
-                    Over(p.surface, image, p.x, p.y, !overlaps);
-                    placed.push_back(r);
+                if (surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(surf);
+                    if (!(surf = converted)) continue;
                 }
-                out.source = std::make_unique<Source>(image, true, s_.pool);
-                out.left = left;
+                CachedText::Piece piece;
+                // Whole pixels apart from the block's leftmost line, so that runs meet exactly.
+                piece.x = left + static_cast<float>(std::lround(line.x + run.x - left));
+                piece.y = static_cast<int>(std::lround(line.top + line.ascent)) - TTF_FontAscent(run.font);
+                piece.source = std::make_unique<Source>(surf, true, s_.pool);
+                out.pieces.push_back(std::move(piece));
             }
-        }
-        for (Piece& p : pieces) SDL_FreeSurface(p.surface);
-    }
-
-    // Composites src over dst at (x, y), both 32-bit ARGB with straight alpha.
-    // With `onClear`, every pixel it lands on is known to be clear, and the rows are copied.
-    static void Over(SDL_Surface* src, SDL_Surface* dst, int x, int y, bool onClear) {
-        if (src->format->format != SDL_PIXELFORMAT_ARGB8888) return;
-        SDL_LockSurface(src);
-        SDL_LockSurface(dst);
-        for (int row = 0; row < src->h; ++row) {
-            const int dy = y + row;
-            if (dy < 0 || dy >= dst->h) continue;
-            const auto* sp = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + row * src->pitch);
-            auto* dp = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
-            if (onClear) {
-                const int from = std::max(0, -x), to = std::min(src->w, dst->w - x);
-                if (to > from) std::memcpy(dp + x + from, sp + from, static_cast<size_t>(to - from) * sizeof(Uint32));
-                continue;
-            }
-            for (int col = 0; col < src->w; ++col) {
-                const int dx = x + col;
-                if (dx < 0 || dx >= dst->w) continue;
-                const Uint32 s = sp[col];
-                const Uint32 sa = s >> 24;
-                if (sa == 0) continue;
-                const Uint32 d = dp[dx];
-                const Uint32 da = d >> 24;
-                if (sa == 255 || da == 0) {
-                    dp[dx] = s;
-                    continue;
-                }
-                const Uint32 keep = da * (255 - sa) / 255;
-                const Uint32 oa = sa + keep;
-                auto mix = [&](int shift) {
-                    const Uint32 sc = (s >> shift) & 0xff, dc = (d >> shift) & 0xff;
-                    return ((sc * sa + dc * keep) / oa) << shift;
-                };
-                dp[dx] = (oa << 24) | mix(16) | mix(8) | mix(0);
-            }
-        }
-        SDL_UnlockSurface(dst);
-        SDL_UnlockSurface(src);
     }
 
     RenderState& s_;
@@ -684,7 +631,7 @@ void Draw(RenderState& s, bool layout) {
     std::erase_if(s.texts, [](const auto& entry) { return !entry.second.label; });
     std::erase_if(s.textures, [](const auto& entry) { return entry.second.texture.expired(); });
     for (auto& [k, t] : s.texts)
-        if (t.source) t.source->DropStretched(s.drawn - 1);
+        for (CachedText::Piece& piece : t.pieces) piece.source->DropStretched(s.drawn - 1);
     for (auto& [k, t] : s.textures) t.source->DropStretched(s.drawn - 1);
 }
 
