@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/text/Utf16.h"
@@ -87,13 +88,10 @@ public:
         SplitGraphemes();
         ChooseDefaultCjk();
         AssignFaces(out);
-        auto ranges = BreakLines();
-        if (style_.maxLines > 0 && static_cast<int>(ranges.size()) > style_.maxLines) {
-            ranges.resize(static_cast<size_t>(style_.maxLines));
-            out.truncated = true;
-        }
-        for (size_t i = 0; i < ranges.size(); ++i)
-            out.lines.push_back(MakeLine(ranges[i].first, ranges[i].second, out.truncated && i + 1 == ranges.size()));
+        EstimateWidths();
+        // The estimates misled the breaking if a line of more than one grapheme came out wider
+        // than the box: break again, measuring every candidate line.
+        if (!MakeLines(out, BreakLines(true))) MakeLines(out, BreakLines(false));
         float top = 0;
         for (TextLine& line : out.lines) {
             line.top = top;
@@ -109,6 +107,54 @@ public:
 
 private:
     TTF_Font* Font(FontFace face) const { return Fonts::Get(face, style_.weight, size_); }
+
+    // The lines of `ranges`; false when one of more than one grapheme is wider than the box.
+    bool MakeLines(TextLayout& out, std::vector<std::pair<int, int>> ranges) {
+        out.lines.clear();
+        out.truncated = false;
+        if (style_.maxLines > 0 && static_cast<int>(ranges.size()) > style_.maxLines) {
+            ranges.resize(static_cast<size_t>(style_.maxLines));
+            out.truncated = true;
+        }
+        const bool fit = style_.wrap && style_.boxWidth > 0;
+        bool fits = true;
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            out.lines.push_back(MakeLine(ranges[i].first, ranges[i].second, out.truncated && i + 1 == ranges.size()));
+            if (fit && out.lines.back().width > style_.boxWidth && ranges[i].second - ranges[i].first > 1) fits = false;
+        }
+        return fits;
+    }
+
+    // The sum of the glyphs' advances before each grapheme: an estimate of the width of a range
+    // that needs no shaping. Shaped widths differ from it by kerning and by the last glyph's
+    // overhang, a few hundredths of the width in the texts seen.
+    void EstimateWidths() {
+        before_.assign(graphemes_.size() + 1, 0.f);
+        for (size_t i = 0; i < graphemes_.size(); ++i) {
+            const Grapheme& g = graphemes_[i];
+            float w = 0;
+            if (!g.newline)
+                if (TTF_Font* font = Font(g.face))
+                    for (UChar32 c : CodePoints(g)) {
+                        int minx, maxx, miny, maxy, advance = 0;
+                        if (!Ignorable(c) && TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) == 0)
+                            w += static_cast<float>(advance);
+                    }
+            before_[i + 1] = before_[i] + w;
+        }
+    }
+
+    // Whether graphemes [a, b) are wider than the box. Shaped only when the estimate is too
+    // close to the box to tell, or when `estimate` is off.
+    bool Overflows(int a, int b, bool estimate) const {
+        if (estimate) {
+            const float guess = before_[static_cast<size_t>(b)] - before_[static_cast<size_t>(a)];
+            const float margin = 0.08f * style_.boxWidth + 0.25f * static_cast<float>(size_);
+            if (guess > style_.boxWidth + margin) return true;
+            if (guess < style_.boxWidth - margin) return false;
+        }
+        return MeasureRange(a, b) > style_.boxWidth;
+    }
 
     void SplitGraphemes() {
         UBreakIterator* it = CharacterIterator();
@@ -263,13 +309,16 @@ private:
         return face == FontFace::Thai ? "Thai" : IsCjkFace(face) ? "Hani" : "Latn";
     }
 
+    // Shaped width; a line's runs are measured while breaking and again when the line is made.
     float Measure(FontFace face, const std::string& utf8, const std::string& script) const {
         TTF_Font* font = Font(face);
         if (!font || utf8.empty()) return 0;
+        std::string key = std::to_string(static_cast<int>(face)) + ' ' + script + ' ' + utf8;
+        if (auto it = measured_.find(key); it != measured_.end()) return it->second;
         TTF_SetFontScriptName(font, script.c_str());
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
-        return static_cast<float>(w);
+        if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) w = 0;
+        return measured_[std::move(key)] = static_cast<float>(w);
     }
 
     // Width of graphemes [a, b), measured run by run of one font.
@@ -286,8 +335,9 @@ private:
         return w;
     }
 
-    // Grapheme ranges of the lines, each with its trailing spaces and line feed.
-    std::vector<std::pair<int, int>> BreakLines() {
+    // Grapheme ranges of the lines, each with its trailing spaces and line feed; candidate
+    // lines are judged by their estimated width where it is clear enough, with `estimate`.
+    std::vector<std::pair<int, int>> BreakLines(bool estimate) {
         const int count = static_cast<int>(graphemes_.size());
         // Break opportunities (grapheme indices) and whether each is mandatory.
         std::vector<std::pair<int, bool>> breaks;
@@ -329,16 +379,11 @@ private:
                 --visibleEnd;
             // The line is measured whole: shaped widths of separate words do not add up exactly
             // to the width of the words shaped together.
-            float lineW = -1;
-            if (lineStart < segStart) {
-                lineW = MeasureRange(lineStart, visibleEnd);
-                if (lineW > style_.boxWidth) {
-                    lines.push_back({lineStart, segStart});
-                    lineStart = segStart;
-                    lineW = -1;
-                }
+            if (lineStart < segStart && Overflows(lineStart, visibleEnd, estimate)) {
+                lines.push_back({lineStart, segStart});
+                lineStart = segStart;
             }
-            if (lineStart == segStart && (lineW >= 0 ? lineW : MeasureRange(segStart, visibleEnd)) > style_.boxWidth) {
+            if (lineStart == segStart && Overflows(segStart, visibleEnd, estimate)) {
                 // A word wider than the box is broken between graphemes.
                 float w = 0;
                 for (int gi = segStart; gi < visibleEnd; ++gi) {
@@ -446,6 +491,8 @@ private:
     std::vector<Color> colors_;
     std::vector<Grapheme> graphemes_;
     std::vector<int> graphemeAt_;     // grapheme index starting at each UTF-16 offset, else -1
+    std::vector<float> before_;       // estimated width of the graphemes before each one
+    mutable std::unordered_map<std::string, float> measured_;
     FontFace defaultCjk_ = FontFace::SimplifiedCJK;
     bool hinted_ = false;
 };

@@ -184,6 +184,56 @@ TEST_F(TextLayoutAndFonts, LineFeedsAlwaysBreakAndWrappingKeepsLinesInsideTheBox
     EXPECT_EQ(unwrapped.lines.size(), 1u) << "no wrap: only line feeds break";
 }
 
+// Every line of a wrapped paragraph fits its box, and none could have taken the next word:
+// the widths shaped whole decide, whatever the glyph advances added up suggest (capitals with
+// heavy kerning shrink by a twentieth when shaped).
+TEST_F(TextLayoutAndFonts, WrappedLinesTakeEveryWordThatFitsInEveryScript) {
+    struct Case {
+        const char* hint;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"en", "A man rode the last train of the night through the mountains, gazing out of the window at the moonlit "
+               "valley with tears of happiness in his eyes. Why did he jump?"},
+        {"en", "AVATAR WAVY TAVERN VOYAGE LAVA AWAY YAW TWAY VAT WAVE AVOW VALVE TOWAY YAWN AVAST WAVY TAVERN AVATAR"},
+        {"ru", "Мужчина ехал последним ночным поездом через горы и смотрел в окно на залитую луной долину."},
+        {"el", "Ένας άντρας ταξίδευε με το τελευταίο τρένο της νύχτας μέσα από τα βουνά και κοίταζε την κοιλάδα."},
+        {"vi", "Người đàn ông đi chuyến tàu cuối cùng trong đêm qua những ngọn núi, nhìn ra thung lũng dưới trăng."},
+        {"th", "ชายคนหนึ่งนั่งรถไฟขบวนสุดท้ายของคืนผ่านภูเขาและมองออกไปนอกหน้าต่างด้วยน้ำตาแห่งความสุข"},
+        {"ja", "男は夜の最終列車で山を越え、月明かりの谷を窓から眺めながら、幸せの涙を流していた。なぜ彼は飛び降りたのか。"},
+    };
+    for (const Case& c : cases) {
+        Fonts::SetLanguageHint(c.hint);
+        for (const float box : {240.f, 420.f, 768.f}) {
+            const TextLayout wrapped = Lay(c.text, 40, box);
+            ASSERT_FALSE(wrapped.lines.empty());
+            size_t at = 0;   // where the line starts in the text
+            for (size_t i = 0; i < wrapped.lines.size(); ++i) {
+                const std::string& line = wrapped.lines[i].text;
+                at = c.text.find(line, at);
+                ASSERT_NE(at, std::string::npos) << c.hint << ": " << line;
+                EXPECT_LE(wrapped.lines[i].width, box) << c.hint << " " << box << ": " << line;
+                if (i + 1 == wrapped.lines.size()) break;
+                // The line with the next line's first word, as the text has them.
+                const std::string& next = wrapped.lines[i + 1].text;
+                const size_t nextAt = c.text.find(next, at + line.size());
+                ASSERT_NE(nextAt, std::string::npos) << next;
+                const std::u16string nextU16 = ToUtf16(next);
+                UErrorCode e = U_ZERO_ERROR;
+                UBreakIterator* it = ubrk_open(UBRK_LINE, c.hint, reinterpret_cast<const UChar*>(nextU16.data()),
+                                               static_cast<int32_t>(nextU16.size()), &e);
+                ASSERT_TRUE(U_SUCCESS(e));
+                const int32_t wordEnd = ubrk_following(it, 0);
+                ubrk_close(it);
+                std::string longer = c.text.substr(at, nextAt - at) + ToUtf8(nextU16.substr(0, static_cast<size_t>(wordEnd)));
+                while (!longer.empty() && longer.back() == ' ') longer.pop_back();
+                EXPECT_GT(Lay(longer).width, box) << c.hint << " " << box << ": the line could have taken more: " << longer;
+                at += line.size();
+            }
+        }
+    }
+}
+
 TEST_F(TextLayoutAndFonts, ThaiAndJapaneseBreakWhereTheirLanguageAllows) {
     Fonts::SetLanguageHint("th");
     const std::string thai = "ผู้ใหญ่ที่นี่ไม่รู้เรื่องน้ำ";
