@@ -263,9 +263,15 @@ std::map<std::type_index, LoaderEntry>& Loaders() {
         std::map<std::type_index, LoaderEntry> m;
         m.emplace(std::type_index(typeid(Texture)),
                   LoaderEntry{{".png", ".jpg", ".jpeg"}, [](const std::string& file, const std::string& path) -> std::shared_ptr<Asset> {
-                      std::ifstream in(file, std::ios::binary);
-                      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                      std::string error = in.bad() ? "cannot read the file" : "";
+                      std::vector<uint8_t> bytes;
+                      std::string error;
+                      std::ifstream in(file, std::ios::binary | std::ios::ate);
+                      if (const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1; size >= 0) {
+                          bytes.resize(static_cast<size_t>(size));
+                          in.seekg(0);
+                          in.read(reinterpret_cast<char*>(bytes.data()), size);
+                      }
+                      if (!in) error = "cannot read the file";
                       if (error.empty() && LooksLikePng(bytes)) {   // decoded when first drawn
                           if (auto texture = Texture::DecodeLater(std::move(bytes), path)) return texture;
                           error = "not a valid PNG header";

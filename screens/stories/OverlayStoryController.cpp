@@ -36,7 +36,11 @@ void OverlayStoryController::Initialize(std::shared_ptr<Story> newStory, Interfa
     if (auto* img = storyImage.Get()) img->sprite.reset();
     if (previous) previous->FreeStoryBig();
     Tools::UnloadUnusedResources(this);
-    if (auto* img = storyImage.Get()) img->sprite = story->GetStoryBig();
+    if (auto* img = storyImage.Get()) {
+        img->sprite = story->GetStoryBig();
+        // Decoded while the card is laid out and fades in.
+        if (img->sprite && img->sprite->texture) img->sprite->texture->DecodeSoon();
+    }
     interfaceStories = engine::Ref<InterfaceStories>(screen);
     if (auto* t = toggleSolved.Get()) t->SetIsOnWithoutNotify(story->AlreadyChecked());
     for (engine::Image* icon : {iconShareStory.Get(), iconShareSolution.Get()})
