@@ -88,7 +88,7 @@ public:
         SplitGraphemes();
         ChooseDefaultCjk();
         AssignFaces(out);
-        EstimateWidths();
+        if (style_.wrap && style_.boxWidth > 0) EstimateWidths();
         // The estimates misled the breaking if a line of more than one grapheme came out wider
         // than the box: break again, measuring every candidate line.
         if (!MakeLines(out, BreakLines(true))) MakeLines(out, BreakLines(false));
