@@ -552,11 +552,6 @@ private:
                 TTF_SetFontScriptName(run.font, run.script.c_str());
                 SDL_Surface* surf = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), ToSdl(run.color, 1.f));
                 if (!surf) continue;
-                if (surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
-                    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-                    SDL_FreeSurface(surf);
-                    if (!(surf = converted)) continue;
-                }
                 CachedText::Piece piece;
                 // Whole pixels apart from the block's leftmost line, so that runs meet exactly.
                 piece.x = left + static_cast<float>(std::lround(line.x + run.x - left));
