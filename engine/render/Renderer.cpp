@@ -559,7 +559,9 @@ private:
                 CachedText::Piece piece;
                 // Whole pixels apart from the block's leftmost line, so that runs meet exactly.
                 piece.x = left + static_cast<float>(std::lround(line.x + run.x - left));
-                piece.y = static_cast<int>(std::lround(line.top + line.ascent)) - TTF_FontAscent(run.font);
+                // The picture's baseline lies the font's ascent, and any rows of stacked marks
+                // the renderer added above it, below the picture's top.
+                piece.y = static_cast<int>(std::lround(line.top + line.ascent)) - TTF_FontAscent(run.font) - run.inkAbove;
                 piece.source = std::make_unique<Source>(surf, true, s_.pool);
                 out.pieces.push_back(std::move(piece));
             }

@@ -52,6 +52,46 @@ UBreakIterator* CharacterIterator() {
 
 bool IsCjkFace(FontFace f) { return f != FontFace::Latin && f != FontFace::Thai; }
 
+// The lowest row of solid ink in the left third of a letter's picture: where the letter sits.
+int BaselineRow(SDL_Surface* s, int letterWidth) {
+    if (!s || SDL_LockSurface(s) != 0) return -1;
+    int row = -1;
+    const int columns = std::clamp(letterWidth / 3, 1, s->w);
+    for (int y = s->h - 1; y >= 0 && row < 0; --y) {
+        const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < columns; ++x)
+            if (((line[x] & s->format->Amask) >> s->format->Ashift) > 128) {
+                row = y;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return row;
+}
+
+// How many rows the font's renderer adds above its ascent for `text`: the text is drawn after a
+// plain letter of the font, and the letter's baseline moves down by exactly those rows.
+int RowsAddedAbove(TTF_Font* font, const std::string& text) {
+    struct Probe { Uint32 c; const char* utf8; };
+    const char* probe = nullptr;
+    for (const Probe p : {Probe{'N', "N"}, Probe{0x0E01, "\u0E01"}, Probe{0x4E00, "\u4E00"}, Probe{0xAC00, "\uAC00"}}) {
+        if (TTF_GlyphIsProvided32(font, p.c)) {
+            probe = p.utf8;
+            break;
+        }
+    }
+    if (!probe) return 0;
+    int letter = 0;
+    if (TTF_SizeUTF8(font, probe, &letter, nullptr) != 0) return 0;
+    const SDL_Color ink{255, 255, 255, 255};
+    SDL_Surface* alone = TTF_RenderUTF8_Blended(font, probe, ink);
+    SDL_Surface* both = TTF_RenderUTF8_Blended(font, (std::string(probe) + text).c_str(), ink);
+    const int a = BaselineRow(alone, letter), b = BaselineRow(both, letter);
+    SDL_FreeSurface(alone);
+    SDL_FreeSurface(both);
+    return a >= 0 && b >= 0 ? b - a : 0;
+}
+
 bool Ignorable(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT); }
 
 struct Grapheme {
@@ -92,14 +132,17 @@ public:
         // The estimates misled the breaking if a line of more than one grapheme came out wider
         // than the box: break again, measuring every candidate line.
         if (!MakeLines(out, BreakLines(true))) MakeLines(out, BreakLines(false));
-        float top = 0;
+        int above = 0, below = 0;
+        for (const TextRun& run : out.lines.front().runs) above = std::max(above, run.inkAbove);
+        for (const TextRun& run : out.lines.back().runs) below = std::max(below, run.inkBelow);
+        float top = static_cast<float>(above);
         for (TextLine& line : out.lines) {
             line.top = top;
             top += (line.ascent + line.descent) * style_.lineSpacing;
             out.width = std::max(out.width, line.width);
         }
         const TextLine& last = out.lines.back();
-        out.height = last.top + last.ascent + last.descent;
+        out.height = last.top + last.ascent + last.descent + static_cast<float>(below);
         const float ref = style_.boxWidth > 0 ? style_.boxWidth : out.width;
         for (TextLine& line : out.lines) line.x = (ref - line.width) * style_.alignX;
         return out;
@@ -321,6 +364,20 @@ private:
         return measured_[std::move(key)] = static_cast<float>(w);
     }
 
+    // The rows a run's picture holds beyond the font's ascent and descent. The shaper's
+    // picture is as tall as the font unless stacked marks reach past it; only then is the run
+    // drawn once more behind a probe letter, whose baseline tells the rows added above.
+    void MeasureInk(TextRun& run) const {
+        if (!run.font || run.text.empty()) return;
+        TTF_SetFontScriptName(run.font, run.script.c_str());
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) != 0) return;
+        const int grown = h - TTF_FontHeight(run.font);
+        if (grown <= 0) return;
+        run.inkAbove = std::clamp(RowsAddedAbove(run.font, run.text), 0, grown);
+        run.inkBelow = grown - run.inkAbove;
+    }
+
     // Width of graphemes [a, b), measured run by run of one font.
     float MeasureRange(int a, int b) const {
         float w = 0;
@@ -452,6 +509,7 @@ private:
             run.color = colors_[static_cast<size_t>(first.color)];
             run.x = x;
             run.width = Measure(run.face, run.text, run.script);
+            MeasureInk(run);
             x += run.width;
             if (!run.text.empty()) line.runs.push_back(std::move(run));
             i = j;

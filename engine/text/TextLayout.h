@@ -35,6 +35,10 @@ struct TextRun {
     Color color;
     float x = 0;                  // from the line's left edge
     float width = 0;
+    // Rows that the shaper's picture of the run holds above the font's ascent and below its
+    // descent: stacked marks (Vietnamese capitals with two marks, Thai vowels under tone marks)
+    // can reach past them, and the picture then grows by these rows, moving its baseline down.
+    int inkAbove = 0, inkBelow = 0;
 };
 
 struct TextLine {
@@ -47,6 +51,8 @@ struct TextLine {
 };
 
 struct TextLayout {
+    // The first line's top is moved down by the ink its runs hold above the font's ascent, and
+    // the height counts the last line's ink below its descent, so the block holds all its ink.
     std::vector<TextLine> lines;
     float width = 0;              // the widest line
     float height = 0;

@@ -121,7 +121,10 @@ TEST(TablegenStories, EachRepertoireHoldsItsLanguagesMarks) {
         {"zhHant", U'書', true}, {"zhHant", U'「', true}, {"zhHant", U'あ', false}, {"ja", U'あ', true},
         {"ja", U'ヴ', true}, {"ja", U'々', true}, {"ja", U'，', false}, {"ja", U'가', false},
         {"zhHans", U'书', true}, {"zhHans", U'《', true}, {"zhHans", U'「', false}, {"ko", U'한', true},
-        {"ko", U'…', true}, {"ko", U'漢', false},
+        {"ko", U'…', true}, {"ko", U'漢', false}, {"th", U'ก', true},  {"th", U'\u0E48', true},
+        {"th", U'\u0E3B', false}, {"th", U'“', true}, {"th", U'…', true}, {"th", U'’', false},
+        {"vi", U'Ấ', true},  {"vi", U'ệ', true},  {"vi", U'đ', true},  {"vi", U'Ư', true},
+        {"vi", U'\u0301', false}, {"vi", U'ç', false}, {"vi", U'ä', false},
     };
     for (const auto& c : cases) {
         const auto* repertoire = tablegen::FindRepertoire(c.code);

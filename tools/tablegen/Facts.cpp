@@ -129,6 +129,13 @@ const std::vector<CharRange>* FindRepertoire(std::string_view code) {
         // Japanese: the ideographs with 々, hiragana, katakana with ー and ・, 、。「」『』 and
         // fullwidth ！（）：？.
         {"ja", Repertoire(U"々、。「」『』！（）：？・ー", {Chars(U'一', U'鿿'), Chars(U'ぁ', U'ゖ'), Chars(U'ァ', U'ヺ')})},
+        // Thai: the consonants, vowels, tone marks and digits of the Thai block (without its
+        // unassigned gap), typographic double quotes and the ellipsis.
+        {"th", Repertoire(U"", {Chars(U'\u0E01', U'\u0E3A'), Chars(U'\u0E3F', U'\u0E5B'), Chars(U'“', U'”'), Char(U'…')})},
+        // Vietnamese: the precomposed letters only (a base letter with a combining mark is not
+        // one of them), đ Đ, typographic double quotes.
+        {"vi", Repertoire(U"ÀÁÂÃÈÉÊÌÍÒÓÔÕÙÚÝàáâãèéêìíòóôõùúýĂăĐđĨĩŨũƠơƯư",
+                          {Chars(U'\u1EA0', U'\u1EF9'), Chars(U'“', U'”')})},
     };
     for (const auto& r : repertoires)
         if (r.code == code) return &r.ranges;

@@ -360,3 +360,79 @@ TEST_F(TextLayoutAndFonts, StackedThaiMarksArePlacedByTheShaper) {
     ASSERT_GE(inkTop, 0);
     EXPECT_NEAR(static_cast<float>(inkTop) + 1 - baseline, shaped, 1.5f);
 }
+
+namespace {
+// The first size from 16 px up at which the font's renderer grows the picture of `text` above the
+// font's ascent (stacked marks reaching past it), or 0.
+int SizeWithInkAboveAscent(FontFace face, FontWeight weight, const std::string& text) {
+    for (int size = 16; size <= 96; ++size) {
+        TTF_Font* font = Fonts::Get(face, weight, size);
+        if (!font) return 0;
+        TTF_SetFontScriptName(font, face == FontFace::Thai ? "Thai" : "Latn");
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && h > TTF_FontHeight(font)) return size;
+    }
+    return 0;
+}
+
+// The lowest screen row (y up) with ink in the left part of a label: where its first letter sits.
+int SittingRow(Label* label, float letterWidth) {
+    const Rect r = uitest::RectOf(label)->ScreenRect();
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + letterWidth / 3); ++x)
+            if (Renderer::ReadPixel(x, y).r > 128) return y;
+    return -1;
+}
+
+int HighestInkRow(Label* label) {
+    const Rect r = uitest::RectOf(label)->ScreenRect();
+    for (int y = static_cast<int>(r.y + r.height) + 8; y >= static_cast<int>(r.y); --y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+            if (Renderer::ReadPixel(x, y).r > 64) return y;
+    return -1;
+}
+} // namespace
+
+TEST_F(TextLayoutAndFonts, MarksAboveTheAscentKeepTheBaselineAndStayInTheBlock) {
+    // At some sizes a Vietnamese capital with two marks, or a Thai tone mark over an upper vowel,
+    // reaches past the font's ascent and the glyph renderer grows its picture upwards: the text
+    // must still sit on the line's baseline (beside a plain letter on the same line) and its
+    // marks must lie inside the label's block, not above it where a mask would cut them.
+    struct Case { const char* hint; FontFace face; bool bold; const char* letter; const char* text; };
+    const Case cases[] = {
+        {"vi", FontFace::Latin, true, "N", "N\u1EAA\u1EB4"},       // NẪẴ
+        {"vi", FontFace::Latin, false, "N", "N\u1EB4\u1ED6"},      // NẴỖ
+        {"th", FontFace::Thai, true, "\u0E01", "\u0E01\u0E2C\u0E35\u0E49"},    // กฬี้
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const FontWeight weight = c.bold ? FontWeight::Bold : FontWeight::Regular;
+        const int size = SizeWithInkAboveAscent(c.face, weight, c.text);
+        ASSERT_GT(size, 0) << "no size makes the font grow the picture: the case tests nothing";
+        Fonts::SetLanguageHint(c.hint);
+        uitest::Tree tree;
+        auto* plain = uitest::Element(tree.root, "plain", {300, 200}, {-200, 0})->AddComponent<Label>();
+        auto* marked = uitest::Element(tree.root, "marked", {300, 200}, {200, 0})->AddComponent<Label>();
+        for (Label* l : {plain, marked}) {
+            l->fontSize = static_cast<float>(size);
+            l->bold = c.bold;
+        }
+        plain->text = c.letter;
+        marked->text = c.text;
+        Renderer::DrawFrame();
+        const TextRun& run = marked->Layout().lines.at(0).runs.at(0);
+        EXPECT_GT(run.inkAbove, 0);
+        int letter = 0;
+        TTF_SizeUTF8(Fonts::Get(c.face, weight, size), c.letter, &letter, nullptr);
+        // Where the letter sits against its own line's baseline: the same with marks as without.
+        auto offset = [&](Label* l) {
+            const Rect r = uitest::RectOf(l)->ScreenRect();
+            const TextLine& line = l->Layout().lines.at(0);
+            return SittingRow(l, static_cast<float>(letter)) - static_cast<int>(std::lround(r.y + r.height - line.top - line.ascent));
+        };
+        EXPECT_EQ(offset(marked), offset(plain));
+        const Rect r = uitest::RectOf(marked)->ScreenRect();
+        const float blockTop = r.y + r.height;
+        EXPECT_LT(static_cast<float>(HighestInkRow(marked)), blockTop) << "ink above the block's top";
+    }
+}
