@@ -186,7 +186,7 @@ TEST_F(LanguageScreen, EachDeckOfItsOwnShowsItsOwnCount) {
         {L::Turkish, "Türkçe (151 hikaye)"},     {L::Norwegian, "Norsk (121 Historier)"},
         {L::Indonesian, "Bahasa Indonesia (123 cerita)"}, {L::Japanese, "日本語 (91個のストーリー)"},
         {L::SimplifiedChinese, "中文（简体） (122个故事)"}, {L::TraditionalChinese, "中文（正體） (62個故事)"},
-        {L::Korean, "한국어 (104이야기)"},
+        {L::Korean, "한국어 (104이야기)"},     {L::Vietnamese, "Tiếng Việt (63 câu chuyện)"},
         // Still without a deck of its own: the English one.
         {L::Thai, "ไทย (209 เรื่อง)"},
     };
