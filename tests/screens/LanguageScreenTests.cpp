@@ -170,7 +170,7 @@ TEST_F(LanguageScreen, EachLabelCountsInItsOwnLanguage) {
     }
 }
 
-// A language with a deck of its own shows that deck's count; one without shows English's.
+// Every offered language has a deck of its own and shows that deck's count.
 TEST_F(LanguageScreen, EachDeckOfItsOwnShowsItsOwnCount) {
     Boot("en");
     Open("Language");
@@ -187,8 +187,7 @@ TEST_F(LanguageScreen, EachDeckOfItsOwnShowsItsOwnCount) {
         {L::Indonesian, "Bahasa Indonesia (123 cerita)"}, {L::Japanese, "日本語 (91個のストーリー)"},
         {L::SimplifiedChinese, "中文（简体） (122个故事)"}, {L::TraditionalChinese, "中文（正體） (62個故事)"},
         {L::Korean, "한국어 (104이야기)"},     {L::Vietnamese, "Tiếng Việt (63 câu chuyện)"},
-        // Still without a deck of its own: the English one.
-        {L::Thai, "ไทย (209 เรื่อง)"},
+        {L::Thai, "ไทย (147 เรื่อง)"},
     };
     for (const auto& [language, label] : expected) {
         ASSERT_NE(Entry(language), nullptr);

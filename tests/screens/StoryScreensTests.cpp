@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "audio/NocterraAudioManager.h"
@@ -280,4 +281,38 @@ TEST_F(StoryScreens, BackKeyOnTheGroupListQuits) {
     Boot();
     Back();
     EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+// The Thai stories carry their own line feeds (the card has no word spaces to break Thai at
+// the reader's phrases): every written line of every riddle and solution must fit the card, or
+// the card breaks it again and leaves a word or two alone on a line.
+TEST_F(StoryScreens, EveryWrittenThaiLineFitsTheCard) {
+    Prefs::SetString("settings/language", "th");
+    Boot();
+    ASSERT_EQ(App().Language(), KelvaneLanguage::Thai);
+    OpenGroup(0);
+    std::vector<std::string> broken;
+    auto check = [&](const std::string& name, engine::Label* label) {
+        ASSERT_GT(label->GetComponent<engine::RectTransform>()->Size().x, 0.f) << name << ": the text is laid out";
+        const size_t written = static_cast<size_t>(std::count(label->text.begin(), label->text.end(), '\n')) + 1;
+        if (label->Layout().lines.size() != written)
+            broken.push_back(name + ": " + std::to_string(written) + " written lines shown as " +
+                             std::to_string(label->Layout().lines.size()));
+    };
+    for (int i = 0; i < App().Repository()->GetNumberOfStories(); ++i) {
+        const auto story = App().Repository()->GetStory(i);
+        const std::string name = StoryIDName(story->Id());
+        Stories()->ShowBigStory(story->Id());
+        Step(2);
+        ASSERT_TRUE(Card()->IsShowingStoryOrSolution()) << name;
+        check(name + " riddle", Card()->textDescription.Get());
+        Card()->OnClickSolution();
+        Step(20);
+        ASSERT_TRUE(Card()->IsShowingSolution()) << name;
+        check(name + " solution", Card()->solutionDescription.Get());
+        Back(20);
+        Back(20);
+    }
+    EXPECT_TRUE(broken.empty()) << ::testing::PrintToString(broken);
+    EXPECT_EQ(App().Repository()->GetNumberOfStories(), 147);
 }

@@ -136,7 +136,7 @@ TEST_F(StoryRepositoryTest, EveryLanguageWithoutATableOfItsOwnTakesTheEnglishTab
 }
 
 // The languages whose decks this build ships; every other language still shows English.
-const std::set<L> kShippedDecks = {L::English, L::Spanish, L::Romanian, L::Czech, L::French, L::Italian, L::Polish, L::Portuguese, L::Croatian, L::Serbian, L::Slovak, L::Russian, L::Bulgarian, L::Ukrainian, L::Greek, L::Dutch, L::German, L::Hungarian, L::Turkish, L::TraditionalChinese, L::Norwegian, L::Indonesian, L::Japanese, L::SimplifiedChinese, L::Korean, L::Vietnamese};
+const std::set<L> kShippedDecks = {L::English, L::Spanish, L::Romanian, L::Czech, L::French, L::Italian, L::Polish, L::Portuguese, L::Croatian, L::Serbian, L::Slovak, L::Russian, L::Bulgarian, L::Ukrainian, L::Greek, L::Dutch, L::German, L::Hungarian, L::Turkish, L::TraditionalChinese, L::Norwegian, L::Indonesian, L::Japanese, L::SimplifiedChinese, L::Korean, L::Vietnamese, L::Thai};
 
 // Each table present in this build against the facts of its language; the shipped decks must
 // be present.
