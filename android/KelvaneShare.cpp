@@ -62,6 +62,9 @@ void KelvaneShare::InternalShareFile(const std::string& filePath, const std::str
         if (activity) {
             bridge::JavaObject(activity).Call("startActivity", {intent.Object()});
             engine::Log::Info("Shared the picture " + filePath);
+            // On the desktop the model records the intent and no share sheet opens: a toast
+            // tells where the picture is and what text would have gone with it.
+            if (auto toast = KelvaneToast::Instance()) toast->ShowToast("Picture saved to " + filePath + "\n" + shareText, false);
         }
     } catch (const std::exception&) {
         // A share that Android refuses shows nothing to the user.

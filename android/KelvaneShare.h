@@ -2,7 +2,7 @@
 //
 // Shares a capture of the screen, with a line of text and the app's name, through Android's
 // send intent. On the desktop the Android model records the intent and the picture stays in
-// the data folder, whose path the log reports.
+// the data folder, whose path the log reports and a long toast shows with the share text.
 #pragma once
 
 #include <string>

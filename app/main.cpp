@@ -5,8 +5,10 @@
 //   --screenshot PATH             with --frames or --headless, saves the last frame as a PNG;
 //                                 exits 1 when it cannot be saved (the old file stays)
 //   --data-dir DIR                the folder of the settings (default: $XDG_DATA_HOME/nocterra)
+//   --help                        prints the usage line and one line for each option, exits 0
 // N is written in decimal digits only, from 0 to 2147483647. Any other number, an unknown
-// argument or a flag without its value prints the usage line and exits 2.
+// argument or a flag without its value prints the usage line and exits 2. Relative paths are
+// taken from the folder the program is started in.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -22,6 +24,7 @@
 
 namespace {
 struct Options {
+    bool help = false;
     bool headless = false;
     int frames = -1;   // none asked for
     std::string screenshot, dataDir;
@@ -33,9 +36,23 @@ std::string DefaultDataDir() {
     return (std::filesystem::temp_directory_path() / "nocterra").string();
 }
 
+constexpr const char* kUsage = "usage: nocterra [--headless] [--frames N] [--screenshot PATH] [--data-dir DIR] [--help]\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: nocterra [--headless] [--frames N] [--screenshot PATH] [--data-dir DIR]\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int Help() {
+    std::fputs(kUsage, stdout);
+    std::fputs("Opens the game in a 540x960 window that can be resized; the mouse is the finger, Escape the back key.\n"
+               "  --headless         runs without a display or sound device: 120 frames (or N) drawn offscreen at 1080x1920, then exits\n"
+               "  --frames N         runs N frames offscreen and exits 0; N is 0 to 2147483647, in decimal digits\n"
+               "  --screenshot PATH  with --frames or --headless, saves the last frame as a PNG; exits 1 when it cannot\n"
+               "  --data-dir DIR     keeps the settings in DIR (default: $XDG_DATA_HOME/nocterra or ~/.local/share/nocterra)\n"
+               "  --help             prints this help and exits 0\n",
+               stdout);
+    return 0;
 }
 
 // Decimal digits only (no sign, blank or exponent), within the range of int.
@@ -62,7 +79,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             ++i;
             return next;
         };
-        if (arg == "--headless") {
+        if (arg == "--help") {
+            options.help = true;
+            return options;
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames") {
             const auto text = value();
@@ -84,6 +104,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = ParseArguments(argc, argv);
     if (!options) return Usage();
+    if (options->help) return Help();
     const bool headless = options->headless || options->frames >= 0;
     if (!headless) {
         if (const std::string why = engine::NoDisplayReason(); !why.empty()) {

@@ -3,13 +3,16 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
@@ -20,6 +23,27 @@ namespace {
 constexpr int kLoopbackRate = 44100;
 // Clips longer than this are decoded on a worker thread while the game goes on.
 constexpr double kDecodeAsideSeconds = 2.0;
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft and the ALSA library it plays through print their own diagnostics on standard
+// error: on a machine without a sound card, a screenful about the missing card ahead of the one
+// warning this module logs. Both are silenced, unless the user asked OpenAL Soft for its log
+// with ALSOFT_LOGLEVEL. OpenAL Soft reads that variable once, at its first call, so this runs
+// on the main thread before the device is opened on the worker.
+void QuietSoundLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        // ALSA prints through a process-wide handler. The library stays open, so the handler
+        // outlives every ALSA call; without ALSA there is nothing to silence.
+        using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL))
+            if (auto set = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+                set(&IgnoreAlsaError);
+    });
+}
 
 // The device and context of one engine. Clips and sources may outlive it (a clip held by a
 // test after shutdown); they check `g_live` before calling into OpenAL.
@@ -43,6 +67,7 @@ struct AudioSystem {
     AudioSystem() {
         Engine& e = Engine::Current();
         window = e.Config().backend == Backend::Window;
+        QuietSoundLibraries();
         e.AddPhaseHook(Phase::Audio, [this] { Tick(); });
     }
 

@@ -25,8 +25,10 @@ public:
     static std::string ProductName();
     static engine::SystemLanguage GetSystemLanguage();  // window backend: from the Linux locale
     static std::string PersistentDataPath(); // created on first use
-    // Opens an address with the desktop's handler, never through a shell. Headless engines
-    // only record it.
+    // Opens an address with the desktop's handler (xdg-open), never through a shell, without
+    // waiting for it. An address that cannot be opened is logged with the reason: no handler
+    // installed, or the handler's own failure, read in a later frame. Headless engines only
+    // record it.
     static void OpenURL(std::string_view url);
     static const std::vector<std::string>& OpenedUrls();
     static void Quit();

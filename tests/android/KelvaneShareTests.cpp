@@ -41,6 +41,21 @@ TEST_F(Share, CapturesThenStartsTheSendIntentWithItsFields) {
     EXPECT_FALSE(fs::exists(Shot() + ".part"));
 }
 
+// No share sheet opens on the desktop: a long toast says where the picture was saved, with the
+// text that goes with it, and the log keeps its line.
+TEST_F(Share, OnTheDesktopAToastTellsWhereThePictureIsWithTheText) {
+    Boot();
+    engine::Object::Create("Toast")->AddComponent<KelvaneToast>();
+    MakeShare()->ShareScreenshot("abc");
+    Step(8);
+    engine::android::WaitForUiThread();
+    const auto toasts = Model::Current().Toasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].text, "Picture saved to " + Shot() + "\nabc");
+    EXPECT_EQ(toasts[0].duration, 1);   // long
+    EXPECT_TRUE(engine::Log::Contains("Shared the picture " + Shot()));
+}
+
 TEST_F(Share, AnOldPictureIsDeletedBeforeTheCaptureAndNeverShared) {
     Boot();
     std::ofstream(Shot()) << "old picture";
@@ -55,6 +70,7 @@ TEST_F(Share, AnOldPictureIsDeletedBeforeTheCaptureAndNeverShared) {
 // never shared: no picture, no intent, a line in the log.
 TEST_F(Share, ACaptureThatCannotBeSavedSharesNothing) {
     Boot();
+    engine::Object::Create("Toast")->AddComponent<KelvaneToast>();
     MakeShare()->ShareScreenshot("x");
     {
         FileSizeLimit limit(64);
@@ -64,6 +80,8 @@ TEST_F(Share, ACaptureThatCannotBeSavedSharesNothing) {
     EXPECT_TRUE(Model::Current().startedActivities.empty());
     EXPECT_FALSE(fs::exists(Shot()));
     EXPECT_TRUE(engine::Log::Contains("nothing is shared"));
+    engine::android::WaitForUiThread();
+    EXPECT_TRUE(Model::Current().Toasts().empty()) << "no toast tells of a picture that is not there";
 }
 
 TEST_F(Share, TwoQuickTapsShareTwiceWithoutAHalfWrittenFile) {

@@ -1,11 +1,15 @@
-// A child process for tests that must kill a writer mid-way.
+// A child process for tests that must kill a writer mid-way or read what a process prints.
 //   nocterra_test_helper write PATH N   writes keys k0..k(N-1) = i, printing each index after
 //                                       its write has returned, then waits to be killed.
+//   nocterra_test_helper sound DIR      opens the audio output as a window start does (engine
+//                                       data in DIR), prints "loopback" or "device", exits 0.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +24,15 @@ int main(int argc, char** argv) {
         }
         for (;;) pause();
     }
-    std::fprintf(stderr, "usage: %s write PATH N\n", argv[0]);
+    if (argc == 3 && std::string(argv[1]) == "sound") {
+        engine::EngineConfig config;
+        config.backend = engine::Backend::Window;
+        config.dataDir = argv[2];
+        engine::Engine::Create(config);
+        std::printf("%s\n", engine::AudioDevice::IsLoopback() ? "loopback" : "device");
+        engine::Engine::Shutdown();
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s write PATH N | sound DIR\n", argv[0]);
     return 2;
 }

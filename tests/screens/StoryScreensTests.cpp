@@ -261,6 +261,11 @@ TEST_F(StoryScreens, SharingTheSolutionSendsItsScreenshotAndText) {
     const std::string shot = engine::Application::PersistentDataPath() + "/screenshot.png";
     EXPECT_EQ(started[0].extras.at("android.intent.extra.STREAM"), "file://" + shot);
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    // The desktop's stand-in for the share sheet: a toast with the path and the text.
+    engine::android::WaitForUiThread();
+    const auto toasts = engine::android::Model::Current().Toasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].text, "Picture saved to " + shot + "\n" + started[0].extras.at("android.intent.extra.TEXT"));
 }
 
 TEST_F(StoryScreens, SuggestOverlayMailsAndCloses) {

@@ -1,0 +1,160 @@
+// Links opened by a window engine go to the desktop's handler, found on PATH; one that cannot
+// be opened leaves the reason in the log.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+// A window engine (no window is opened) whose PATH holds only the folder `bin`.
+class OpenLink : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Shutdown();
+        EngineConfig config = Config();
+        config.backend = Backend::Window;
+        Engine::Create(config);
+        if (const char* path = std::getenv("PATH")) savedPath = path;
+        fs::create_directories(bin);
+        setenv("PATH", bin.c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath.c_str(), 1);
+        EngineTest::TearDown();
+    }
+
+    // A stand-in xdg-open that writes its arguments, one a line, to `args`, prints a line of its
+    // own on standard output and error, then runs `then`.
+    void InstallHandler(const std::string& then) {
+        const fs::path script = bin / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << args.string()
+                              << "'\necho handler talk\necho handler talk >&2\n" << then << "\n";
+        chmod(script.c_str(), 0755);
+    }
+
+    // Steps frames, 10 ms apart, until `done` or `limit` has passed.
+    void StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string Args() const {
+        std::ifstream in(args);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path bin = dir.path / "bin";
+    fs::path args = dir.path / "args";
+    std::string savedPath;
+};
+} // namespace
+
+TEST_F(OpenLink, WithoutAHandlerOnPathTheLogSaysNoneIsInstalled) {
+    Application::OpenURL("mailto:me@x.org?subject=Hi&body=secret");
+    EXPECT_EQ(Application::OpenedUrls().size(), 1u);
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(Log::Lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(Log::Lines()[0].text,
+              "Cannot open the mailto link: no desktop link handler is installed (xdg-open, from the xdg-utils package)");
+}
+
+// The address reaches the handler as its one argument, untouched by any shell; an ending that
+// opened nothing is logged with what the handler's status means, and only that: what the
+// handler prints itself never reaches standard error.
+TEST_F(OpenLink, TheHandlerGetsTheAddressWholeAndItsFailureIsExplained) {
+    const fs::path printed = dir.path / "stderr";
+    std::fflush(stderr);
+    const int savedErr = dup(STDERR_FILENO);
+    const int file = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    const std::string url = "https://x.org/a b?q='1'&r=$(touch pwned);`id`";
+    struct Case {
+        int status;
+        const char* logged;   // nullptr: nothing
+    };
+    const Case cases[] = {
+        {0, nullptr},
+        {1, "Cannot open the https link: the link handler refused the address"},
+        {3, "Cannot open the https link: no program is set up to open it (no browser or mail program was found)"},
+        {4, "Cannot open the https link: the program that should open it failed"},
+        {9, "Cannot open the https link: the link handler ended with status 9"},
+    };
+    for (const Case& c : cases) {
+        Log::Clear();
+        fs::remove(args);
+        InstallHandler("exit " + std::to_string(c.status));
+        Application::OpenURL(url);
+        if (c.logged) {
+            StepUntil([] { return !Log::Lines().empty(); });
+        } else {
+            StepUntil([&] { return !Args().empty(); });
+            StepUntil([] { return false; }, std::chrono::milliseconds(300));   // it has ended by now
+        }
+        EXPECT_EQ(Args(), url + "\n") << c.status;
+        if (c.logged) {
+            ASSERT_EQ(Log::Lines().size(), 1u) << c.status;
+            EXPECT_EQ(Log::Lines()[0].text, c.logged);
+        } else {
+            EXPECT_TRUE(Log::Lines().empty()) << Log::Lines()[0].text;
+        }
+    }
+    std::fflush(stderr);
+    dup2(savedErr, STDERR_FILENO);
+    close(savedErr);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
+    std::ifstream in(printed);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "");
+}
+
+// A handler that waits for the program it started holds up no frame; its failure comes
+// when it ends.
+TEST_F(OpenLink, ASlowHandlerDoesNotHoldTheFrame) {
+    InstallHandler("/bin/sleep 1\nexit 3");
+    const auto start = std::chrono::steady_clock::now();
+    Application::OpenURL("https://x.org");
+    Step();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(Log::Lines().empty());
+    StepUntil([] { return !Log::Lines().empty(); });
+    EXPECT_TRUE(Log::Contains("Cannot open the https link: no program is set up to open it"));
+}
+
+TEST(OpenLinkHeadless, AHeadlessEngineOnlyRecordsTheAddress) {
+    TempDir data;
+    EngineConfig config;
+    config.dataDir = data.path.string();
+    Engine::Create(config);
+    Log::SetEcho(false);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", data.path.c_str(), 1);   // no handler: a window engine would log that
+    Application::OpenURL("https://x.org");
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(Application::OpenedUrls(), std::vector<std::string>{"https://x.org"});
+    EXPECT_TRUE(Log::Lines().empty());
+    Engine::Shutdown();
+}
