@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "android/DesktopToast.h"
 #include "core/KelvaneApp.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -89,6 +90,7 @@ void KelvaneToast::Awake() {
     }
     Registry().instance = engine::Ref<KelvaneToast>(this);
     engine::Object::KeepAcrossLoads(&GetObject());
+    GetObject().AddComponent<DesktopToast>();
 }
 
 void KelvaneToast::ShowToast(const std::string& message, bool shortToast) { showAndroidToastOnUiThread(message, shortToast); }

@@ -137,14 +137,15 @@ ScrollList MakeScrollList(engine::Object* parent, float top, float bottom) {
     return list;
 }
 
-CheckToggle MakeCheckToggle(engine::Object* parent, const std::string& name, float boxSize, engine::Color tint) {
+CheckToggle MakeCheckToggle(engine::Object* parent, const std::string& name, float boxSize, engine::Color tint,
+                            const std::string& pictures) {
     CheckToggle t;
     t.root = Node(parent, name);
     AddImage(t.root, {0, 0, 0, 0});
     t.toggle = t.root->AddComponent<engine::Toggle>();
     engine::Object* box = Place(Node(t.root, "Box"), {0, 0.5f}, {0, 0}, {boxSize, boxSize});
-    AddImage(box, tint, "UI/check_empty")->raycastTarget = false;
-    t.tick = AddImage(Fill(Node(box, "Tick")), tint, "UI/check");
+    AddImage(box, tint, pictures + "check_empty")->raycastTarget = false;
+    t.tick = AddImage(Fill(Node(box, "Tick")), tint, pictures + "check");
     t.tick->raycastTarget = false;
     t.toggle->graphic = engine::Ref<engine::Graphic>(t.tick);
     return t;

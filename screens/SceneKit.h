@@ -76,13 +76,15 @@ ScrollList MakeScrollList(engine::Object* parent, float top, float bottom = 0);
 // A toggle drawn as a check box at the left of its rectangle: the box (check_empty) with its
 // tick (check) as the toggle's graphic, on a transparent hit area that takes the whole
 // rectangle. Place the root and put a caption right of the box (from x = boxSize + 24).
+// `pictures` is the folder of the two pictures: "UI/", or a folder of them made at the box's
+// own size ("UI/80/"), which keeps the ring clean where it is drawn much smaller than 192 px.
 struct CheckToggle {
     engine::Object* root = nullptr;
     engine::Toggle* toggle = nullptr;
     engine::Image* tick = nullptr;
 };
 CheckToggle MakeCheckToggle(engine::Object* parent, const std::string& name, float boxSize = 72,
-                            engine::Color tint = engine::Color::White());
+                            engine::Color tint = engine::Color::White(), const std::string& pictures = "UI/");
 
 // The caption band that the store-capture tour puts over a screen; hidden otherwise.
 engine::Object* CaptionBand(engine::Object* parent, engine::Ref<engine::Label>& title, engine::Ref<engine::Label>& desc);

@@ -9,7 +9,7 @@ using engine::Object;
 namespace {
 
 constexpr float kEntryHeight = 128;
-constexpr float kBox = 80;
+constexpr float kBox = 80;   // the circles' pictures are made at this size, in UI/80/
 constexpr float kInset = 40;
 
 // One entry: the toggle's box at the left; the label, with its button, takes the rest of the row.
@@ -28,7 +28,7 @@ Object* LanguageEntryTemplate(Object* parent) {
     auto* label = kit::AddLabel(text, "", kit::kBodySize, kit::kText, Alignment::MiddleLeft);
     label->maxLines = 1;
 
-    kit::CheckToggle check = kit::MakeCheckToggle(row, "Toggle", kBox, kit::kText);
+    kit::CheckToggle check = kit::MakeCheckToggle(row, "Toggle", kBox, kit::kText, "UI/80/");
     kit::Place(check.root, {0, 0.5f}, {kInset - 16, 0}, {kBox + 32, kEntryHeight});
     if (Object* box = check.root->FindChild("Box")) kit::Place(box, {0, 0.5f}, {16, 0}, {kBox, kBox});
     check.tick->color = kit::kAccent;

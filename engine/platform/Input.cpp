@@ -1,6 +1,7 @@
 #include "engine/platform/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 
@@ -15,12 +16,16 @@ struct InputState {
     std::vector<PointerEvent> framePointers;
     std::vector<Touch> touches;
     std::vector<PointerEvent> deferredEnds;   // touches that began and ended between two frames
+    std::vector<WheelEvent> pendingWheels;
+    std::vector<WheelEvent> frameWheels;
 
     void Latch() {
         backUp = pendingBackUp;
         pendingBackUp = false;
         framePointers.swap(pendingPointers);
         pendingPointers.clear();
+        frameWheels.swap(pendingWheels);
+        pendingWheels.clear();
         UpdateTouches();
     }
 
@@ -93,6 +98,11 @@ void Input::InjectPointerDown(int id, Vector2 position) { State().pendingPointer
 void Input::InjectPointerMove(int id, Vector2 position) { State().pendingPointers.push_back({PointerAction::Move, id, position}); }
 void Input::InjectPointerUp(int id, Vector2 position) { State().pendingPointers.push_back({PointerAction::Up, id, position}); }
 const std::vector<PointerEvent>& Input::PointerEvents() { return State().framePointers; }
+
+void Input::InjectWheel(Vector2 position, float notches) {
+    if (std::isfinite(notches) && notches != 0.f) State().pendingWheels.push_back({position, notches});
+}
+const std::vector<WheelEvent>& Input::WheelEvents() { return State().frameWheels; }
 
 int Input::TouchCount() { return static_cast<int>(State().touches.size()); }
 

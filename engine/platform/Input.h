@@ -26,9 +26,16 @@ struct PointerEvent {
     Vector2 position{};
 };
 
+// A turn of a mouse wheel (or a two-finger swipe on a touchpad) while the pointer is at a point.
+struct WheelEvent {
+    Vector2 position{};          // screen pixels, origin bottom left, y up
+    float notches = 0;           // positive away from the user (towards the top), may be fractional
+};
+
 // Keyboard-like input and touches, read per frame. Everything injected (by a backend or a
 // test) takes effect at the next frame's input phase; a key release is visible for that one
-// frame. The window backend's mouse is touch 0.
+// frame. The window backend's mouse is touch 0; its wheel gives wheel events, which are not
+// touches.
 class Input {
 public:
     static bool GetKeyUp(Key key);
@@ -40,6 +47,11 @@ public:
     static void InjectPointerUp(int id, Vector2 position);
     // This frame's pointer events, in order (the UI's event system reads them).
     static const std::vector<PointerEvent>& PointerEvents();
+
+    // A vertical wheel turn at a screen point; the UI scrolls what is under it.
+    static void InjectWheel(Vector2 position, float notches);
+    // This frame's wheel events, in order.
+    static const std::vector<WheelEvent>& WheelEvents();
 
     // The touches of this frame, in the order they began. An ended touch is listed, as Ended,
     // in the frame it ends; one that begins and ends between two frames is listed as Began in

@@ -47,6 +47,27 @@ struct WindowParts {
 
 Vector2 ToScreen(int x, int y) { return {static_cast<float>(x), static_cast<float>(Screen::Height() - y)}; }
 
+// A wheel turn in notches, positive for scrolling towards the top: SDL's value already follows
+// the system's scrolling direction setting (natural scrolling comes flipped). Touchpads give
+// fractions.
+float WheelNotches(const SDL_MouseWheelEvent& wheel) {
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    if (wheel.preciseY != 0.f) return wheel.preciseY;
+#endif
+    return static_cast<float>(wheel.y);
+}
+
+// Where the pointer was when the wheel turned.
+Vector2 WheelPosition(const SDL_MouseWheelEvent& wheel) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    return ToScreen(wheel.mouseX, wheel.mouseY);
+#else
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return ToScreen(x, y);
+#endif
+}
+
 // With video initialised: why the driver SDL chose shows nothing, or empty. SDL falls back to
 // such a driver by itself when no display answers.
 std::string InvisibleDriverReason() {
@@ -121,6 +142,9 @@ int RunWindow(const WindowOptions& options) {
                         break;
                     case SDL_MOUSEMOTION:
                         if (mouseDown) Input::InjectPointerMove(0, ToScreen(ev.motion.x, ev.motion.y));
+                        break;
+                    case SDL_MOUSEWHEEL:
+                        Input::InjectWheel(WheelPosition(ev.wheel), WheelNotches(ev.wheel));
                         break;
                     case SDL_MOUSEBUTTONUP:
                         if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {

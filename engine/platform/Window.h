@@ -13,10 +13,11 @@
 //
 // Window: an SDL window whose size is the screen size (canvases scale to fit it, so any
 // size works; the default has a portrait phone's proportions). The left mouse button is
-// touch 0; Escape and the Android back key give the back key; frames are stepped by the real
+// touch 0; the vertical wheel gives wheel events at the pointer (the UI scrolls what is under
+// it); Escape and the Android back key give the back key; frames are stepped by the real
 // clock (at most 0.1 s a frame), drawn by the engine's renderer and shown with vsync where
 // the display offers it, else paced to about 60 a second.
-// Limitations: one window; no mouse wheel, keyboard text, hover or multi-touch.
+// Limitations: one window; no horizontal wheel, keyboard text, hover or multi-touch.
 #pragma once
 
 #include <string>

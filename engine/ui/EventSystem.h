@@ -14,7 +14,9 @@ namespace engine {
 // up, enter, exit, clicks and drags go to the elements under the pointer (the topmost active,
 // enabled graphic that takes hits, then up through its parents). A press that moves further
 // than dragThreshold pixels becomes a drag, when something handles drags, and no longer
-// clicks. The first active event system does the routing.
+// clicks. A wheel turn goes to the first element, from the one under the pointer up through
+// its parents, that handles scrolling (the innermost scroll view there); over anything else it
+// does nothing. The first active event system does the routing.
 class EventSystem : public Component {
 public:
     int dragThreshold = 10;
@@ -23,6 +25,8 @@ public:
     static Object* Raycast(Vector2 screenPoint);
     // Handles one pointer event at once (the frame's input phase calls this for each event).
     void Process(const PointerEvent& event);
+    // Handles one wheel turn at once (after the frame's pointer events).
+    void Process(const WheelEvent& event);
 
 protected:
     void Awake() override;

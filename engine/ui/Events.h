@@ -37,6 +37,7 @@ struct PointerEventData {
     Vector2 delta{};             // movement since the pointer's previous event
     Vector2 pressPosition{};     // where the pointer went down
     bool dragging = false;
+    float scrollNotches = 0;     // a wheel turn: positive away from the user (towards the top)
 };
 
 class PointerDownHandler {
@@ -81,6 +82,14 @@ public:
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData& e) = 0;
     virtual void OnEndDrag(const PointerEventData&) {}
+};
+
+// A wheel turn with the pointer over the element; it goes to the first element, from the one
+// hit up through its parents, that handles it (the innermost scroll view), and no further.
+class ScrollHandler {
+public:
+    virtual ~ScrollHandler() = default;
+    virtual void OnScroll(const PointerEventData& e) = 0;
 };
 
 } // namespace engine

@@ -22,6 +22,18 @@ void ScrollRect::SetVerticalNormalizedPosition(float position) {
     pending_ = position;
 }
 
+bool ScrollRect::MoreBelow() const {
+    // Half a canvas unit is less than a pixel on any phone: that close counts as the end.
+    return laidOut_ && pending_ < 0 && MaxOffset() - offset_ > 0.5f;
+}
+
+void ScrollRect::ShowHint() {
+    if (Object* hint = moreBelowHint.Get()) {
+        const bool show = MoreBelow();
+        if (hint->ActiveSelf() != show) hint->SetActive(show);
+    }
+}
+
 RectTransform* ScrollRect::Viewport() const {
     if (RectTransform* v = viewport.Get()) return v;
     return GetComponent<RectTransform>();
@@ -41,6 +53,7 @@ void ScrollRect::ApplyLayout(float contentHeight, float viewportHeight) {
         c->pivot.y = 1;
         c->anchoredPosition.y = offset_;
     }
+    ShowHint();
 }
 
 static float PixelsToUnits(const RectTransform* rt, float pixels) {
@@ -68,6 +81,14 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
 }
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+
+void ScrollRect::OnScroll(const PointerEventData& e) {
+    if (pending_ >= 0 || !laidOut_) return;   // nothing to scroll before the first layout
+    velocity_ = 0;                          // the wheel takes over from a glide
+    const float before = offset_;
+    MoveBy(-e.scrollNotches * wheelStep);   // away from the user: towards the top
+    if (offset_ != before) onValueChanged.Invoke(VerticalNormalizedPosition());
+}
 
 void ScrollRect::Update() {
     const float dt = Time::DeltaTime();

@@ -139,10 +139,13 @@ void LayoutChildren(Object* o, const Rect& rect, const Affine2& toScreen, float 
         RectTransform* viewport = s->Viewport();
         if (!content || !viewport || !content->GetObject().ActiveInHierarchy()) return;
         s->ApplyLayout(content->Size().y, viewport->Size().y);
-        // Place the content again at its scrolled position, in its parent's rectangle.
-        Object* parent = content->GetObject().Parent();
-        if (auto* prt = parent ? parent->GetComponent<RectTransform>() : nullptr)
-            LayoutNode(&content->GetObject(), prt->LocalRect(), prt->LocalToScreen(), pixelScale);
+        // Place the content again at its scrolled position, in its parent's rectangle; and the
+        // hint, which the scroll view may just have shown.
+        for (Object* placed : {&content->GetObject(), s->moreBelowHint.Get()}) {
+            Object* parent = placed ? placed->Parent() : nullptr;
+            if (auto* prt = parent ? parent->GetComponent<RectTransform>() : nullptr)
+                LayoutNode(placed, prt->LocalRect(), prt->LocalToScreen(), pixelScale);
+        }
     }
 }
 
@@ -234,12 +237,15 @@ void EnsureSystem() {
     Input::TouchCount();   // the input latch runs first in the input phase
     e.AddPhaseHook(Phase::Input, [] {
         const std::vector<PointerEvent> events = Input::PointerEvents();
-        if (events.empty()) return;
+        const std::vector<WheelEvent> wheels = Input::WheelEvents();
+        if (events.empty() && wheels.empty()) return;
         EventSystem* es = FindFirst<EventSystem>();
         if (!es || !es->enabled) return;
         ForceLayout();
         Ref<EventSystem> ref(es);
         for (const PointerEvent& ev : events)
+            if (ref) ref->Process(ev);
+        for (const WheelEvent& ev : wheels)
             if (ref) ref->Process(ev);
     });
     e.AddPhaseHook(Phase::Render, [] { ForceLayout(); });
@@ -354,6 +360,15 @@ void EventSystem::Process(const PointerEvent& ev) {
         break;
     }
     }
+}
+
+void EventSystem::Process(const WheelEvent& ev) {
+    Object* target = HandlerOf<ScrollHandler>(Raycast(ev.position));
+    if (!target) return;
+    PointerEventData data;
+    data.position = ev.position;
+    data.scrollNotches = ev.notches;
+    Send<ScrollHandler>(target, [&](ScrollHandler& h) { h.OnScroll(data); });
 }
 
 void EventSystem::Release(int id, Pointer& p, Vector2 position) {

@@ -18,7 +18,9 @@ void OverlayStoryController::Initialize(std::shared_ptr<Story> newStory, Interfa
     storyThumbController = engine::Ref<StoryThumbController>(thumb);
     if (!story) return;
     const engine::Color text = kit::FromBytes(story->TextColor());
-    if (auto* bg = background.Get()) bg->color = kit::FromBytes(story->BackgroundColor());
+    const engine::Color ground = kit::FromBytes(story->BackgroundColor());
+    for (engine::Image* image : {background.Get(), fadeDescription.Get(), fadeSolution.Get()})
+        if (image) image->color = ground;
     if (auto* l = textTitle.Get()) l->text = std::string(story->Title());
     std::string riddle(story->Description()), solution(story->Solution());
     if (KelvaneLanguageTools::IsCurrentlyIdeogram()) {

@@ -33,6 +33,9 @@ public:
     engine::Ref<engine::Label> testCheckSolved;
     engine::Ref<engine::Label> solutionTitle;
     engine::Ref<engine::Label> solutionDescription;
+    // Over the lower edge of the riddle's and the solution's boxes while they hold more text.
+    engine::Ref<engine::Image> fadeDescription;
+    engine::Ref<engine::Image> fadeSolution;
     engine::Ref<engine::Image> iconShareStory;
     engine::Ref<engine::Image> iconShareSolution;
     engine::Ref<engine::Image> imageDifficulty;

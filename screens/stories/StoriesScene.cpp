@@ -19,6 +19,12 @@ namespace {
 constexpr Vector2 kThumbSize{300, 380};
 constexpr Vector2 kCardSize{960, 1600};
 constexpr float kTurnSeconds = 0.35f;
+// The riddle and the solution: their type, a wheel notch of three of their lines, and the
+// fade over the last line of a box that holds more than it shows.
+constexpr float kCardTextSize = kit::kBodySize - 2;
+constexpr float kCardTextLineSpacing = 1.25f;
+constexpr float kCardTextWheelStep = 3 * 72;
+constexpr float kCardTextFadeHeight = 96;
 
 template <typename T> engine::Ref<T> R(T* p) { return engine::Ref<T>(p); }
 
@@ -139,18 +145,51 @@ std::shared_ptr<engine::AnimatorController> CardAnimations() {
     return controller;
 }
 
-// A scrolling text area for the riddle or the solution.
-engine::Label* ScrollingText(Object* parent, float bottom, float top) {
+// A white picture whose alpha rises from nothing at its top to full at its bottom; tinted to
+// the card's colour and stretched over a text box's lower edge, it fades the text out there.
+std::shared_ptr<engine::Sprite> FadeSprite() {
+    constexpr int kRows = 32;
+    auto texture = engine::Texture::Create(1, kRows, "CardTextFade");
+    if (!texture) return nullptr;
+    texture->wrapMode = engine::WrapMode::Clamp;
+    for (int y = 0; y < kRows; ++y) {   // y counts rows from the bottom
+        const float t = 1.f - (static_cast<float>(y) + 0.5f) / kRows;
+        texture->SetPixel(0, y, {1, 1, 1, t * t * (3 - 2 * t)});
+    }
+    texture->Apply();
+    return engine::Sprite::Create(texture);
+}
+
+struct TextBox {
+    engine::Label* label;
+    engine::Image* fade;
+};
+
+// A scrolling text area for the riddle or the solution. While more text lies below its lower
+// edge, the last line there fades into the card's colour.
+TextBox ScrollingText(Object* parent, float bottom, float top, const std::shared_ptr<engine::Sprite>& fadeSprite) {
     kit::ScrollList area = kit::MakeScrollList(parent, top, bottom);
     kit::Fill(&area.scroll->GetObject(), 56, bottom, 56, top);
+    area.scroll->wheelStep = kCardTextWheelStep;
     auto* layout = area.content->AddComponent<engine::VerticalLayout>();
     layout->controlChildWidth = true;
     layout->fitHeightToContent = true;
     Object* text = kit::Node(area.content, "Text");
-    auto* label = kit::AddLabel(text, "", kit::kBodySize - 2, engine::Color::White(), Alignment::UpperLeft);
-    label->lineSpacing = 1.25f;
+    auto* label = kit::AddLabel(text, "", kCardTextSize, engine::Color::White(), Alignment::UpperLeft);
+    label->lineSpacing = kCardTextLineSpacing;
     label->fitHeightToText = true;
-    return label;
+    Object* fadeObject = kit::Node(&area.scroll->GetObject(), "Fade");
+    auto* fadeRect = kit::Rect(fadeObject);
+    fadeRect->anchorMin = {0, 0};
+    fadeRect->anchorMax = {1, 0};
+    fadeRect->pivot = {0.5f, 0};
+    fadeRect->sizeDelta = {0, kCardTextFadeHeight};
+    auto* fade = kit::AddImage(fadeObject, kit::kPanel);
+    fade->sprite = fadeSprite;
+    fade->raycastTarget = false;
+    fadeObject->SetActive(false);
+    area.scroll->moreBelowHint = engine::Ref<Object>(fadeObject);
+    return {label, fade};
 }
 
 void BuildCard(Object* parent, InterfaceStories* screen) {
@@ -180,7 +219,10 @@ void BuildCard(Object* parent, InterfaceStories* screen) {
     Object* title = kit::Place(kit::Node(front, "Title"), {0.5f, 1}, {0, -510}, {880, 140});
     c->textTitle = R(kit::AddLabel(title, "", kit::kCardTitleSize, engine::Color::White(), Alignment::MiddleCenter, true));
     c->textTitle->maxLines = 2;
-    c->textDescription = R(ScrollingText(front, 350, 660));
+    const std::shared_ptr<engine::Sprite> fadeSprite = FadeSprite();
+    const TextBox riddle = ScrollingText(front, 350, 660, fadeSprite);
+    c->textDescription = R(riddle.label);
+    c->fadeDescription = R(riddle.fade);
 
     Object* solution = kit::Place(kit::Node(front, "SolutionButton"), {0.5f, 0}, {0, 200}, {620, 120});
     c->imageButtonSolution = R(kit::AddImage(solution, engine::Color::White(), "UI/ring"));
@@ -193,16 +235,20 @@ void BuildCard(Object* parent, InterfaceStories* screen) {
                                             Alignment::MiddleCenter, true));
     c->textButtonSolution->GetObject().AddComponent<TextProvider>()->idText = "Solution";
 
-    Object* back = kit::IconButton(front, "Back", "back", {0, 0}, {40, 40}, 128, engine::Color::White(), [ref] {
+    constexpr float kInset = 40, kButton = 128;   // the back and share buttons in the card's lower corners
+    Object* back = kit::IconButton(front, "Back", "back", {0, 0}, {kInset, kInset}, kButton, engine::Color::White(), [ref] {
         if (ref) ref->OnClickBackStory();
     });
     c->imageBackStory = R(back->FindChild("Icon")->GetComponent<engine::Image>());
-    Object* share = kit::IconButton(front, "Share", "share", {1, 0}, {-40, 40}, 128, engine::Color::White(), [ref] {
+    Object* share = kit::IconButton(front, "Share", "share", {1, 0}, {-kInset, kInset}, kButton, engine::Color::White(), [ref] {
         if (ref) ref->OnShareStory();
     });
     c->iconShareStory = R(share->FindChild("Icon")->GetComponent<engine::Image>());
 
-    Object* toggleObject = kit::Place(kit::Node(front, "SolvedToggle"), {0.5f, 0}, {0, 56}, {520, 100});
+    // The solved toggle fills the gap between the back and the share buttons: its label takes all
+    // the room right of the box, and wraps only where its text is wider than that.
+    const float gap = kCardSize.x - 2 * (kInset + kButton);
+    Object* toggleObject = kit::Place(kit::Node(front, "SolvedToggle"), {0.5f, 0}, {0, 56}, {gap, 100});
     kit::AddImage(toggleObject, {0, 0, 0, 0});
     auto* toggle = toggleObject->AddComponent<engine::Toggle>();
     Object* box = kit::Place(kit::Node(toggleObject, "Box"), {0, 0.5f}, {0, 0}, {72, 72});
@@ -225,7 +271,9 @@ void BuildCard(Object* parent, InterfaceStories* screen) {
     Object* solutionTitle = kit::Place(kit::Node(backSide, "Title"), {0.5f, 1}, {0, -56}, {880, 120});
     c->solutionTitle = R(kit::AddLabel(solutionTitle, "", kit::kCardTitleSize, engine::Color::White(), Alignment::MiddleCenter, true));
     solutionTitle->AddComponent<TextProvider>()->idText = "Solution";
-    c->solutionDescription = R(ScrollingText(backSide, 220, 200));
+    const TextBox solutionText = ScrollingText(backSide, 220, 200, fadeSprite);
+    c->solutionDescription = R(solutionText.label);
+    c->fadeSolution = R(solutionText.fade);
     Object* blur = kit::Fill(kit::Node(backSide, "Blur"), 40, 220, 40, 200);
     kit::AddRounded(blur, kit::WithAlpha(engine::Color::Black(), 0.92f));
     blur->SetActive(false);

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "android/DesktopToast.h"
 #include "android/KelvaneShare.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/android/Bridge.h"
+#include "engine/render/Renderer.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestProduct.h"
 
@@ -54,6 +56,34 @@ TEST_F(Share, OnTheDesktopAToastTellsWhereThePictureIsWithTheText) {
     EXPECT_EQ(toasts[0].text, "Picture saved to " + Shot() + "\nabc");
     EXPECT_EQ(toasts[0].duration, 1);   // long
     EXPECT_TRUE(engine::Log::Contains("Shared the picture " + Shot()));
+}
+
+// The window draws the toast as Android would: over everything near the bottom, for as long as
+// a long toast lasts, then gone; a toast that comes while one shows takes its place.
+TEST_F(Share, OnTheDesktopTheToastIsDrawnForItsTimeThenGoes) {
+    Boot();
+    auto* toast = engine::Object::Create("Toast")->AddComponent<KelvaneToast>();
+    auto* view = toast->GetObject().GetComponent<DesktopToast>();
+    ASSERT_NE(view, nullptr);
+    engine::Renderer::DrawFrame();
+    const auto before = engine::Renderer::ReadPixel(540, 290);
+    MakeShare()->ShareScreenshot("abc");
+    Step(8);
+    engine::android::WaitForUiThread();
+    Step(30);   // past the fade-in
+    EXPECT_EQ(view->Showing(), "Picture saved to " + Shot() + "\nabc");
+    engine::Renderer::DrawFrame();
+    const auto shown = engine::Renderer::ReadPixel(540, 290);   // inside the box, below its text
+    EXPECT_NE(shown.r, before.r) << "the toast's box is drawn";
+    EXPECT_LT(shown.r, 80);
+    toast->ShowToast("second", true);
+    engine::android::WaitForUiThread();
+    Step(2);
+    EXPECT_EQ(view->Showing(), "second");
+    Step(static_cast<int>(DesktopToast::kShortSeconds * 60) + 5);
+    EXPECT_EQ(view->Showing(), "") << "a short toast is gone after two seconds";
+    engine::Renderer::DrawFrame();
+    EXPECT_EQ(engine::Renderer::ReadPixel(540, 290).r, before.r);
 }
 
 TEST_F(Share, AnOldPictureIsDeletedBeforeTheCaptureAndNeverShared) {

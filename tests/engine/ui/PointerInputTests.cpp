@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "support/TestEngine.h"
@@ -48,4 +50,21 @@ TEST_F(PointerInputQueue, ATouchThatBeginsAndEndsBetweenTwoFramesIsSeenInBoth) {
     EXPECT_EQ(Input::GetTouch(0).position, (Vector2{12, 10}));
     Step();
     EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(PointerInputQueue, WheelTurnsAreListedForTheNextFrameOnlyAndAreNoTouches) {
+    Input::InjectWheel({100, 200}, -1);
+    Input::InjectWheel({110, 200}, 0.5f);
+    Input::InjectWheel({110, 200}, 0);                                         // no turn
+    Input::InjectWheel({110, 200}, std::numeric_limits<float>::quiet_NaN());   // no number
+    EXPECT_TRUE(Input::WheelEvents().empty());
+    Step();
+    ASSERT_EQ(Input::WheelEvents().size(), 2u);
+    EXPECT_EQ(Input::WheelEvents()[0].position, (Vector2{100, 200}));
+    EXPECT_FLOAT_EQ(Input::WheelEvents()[0].notches, -1);
+    EXPECT_FLOAT_EQ(Input::WheelEvents()[1].notches, 0.5f);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(Input::PointerEvents().empty());
+    Step();
+    EXPECT_TRUE(Input::WheelEvents().empty());
 }
