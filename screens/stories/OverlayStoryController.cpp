@@ -29,6 +29,14 @@ void OverlayStoryController::Initialize(std::shared_ptr<Story> newStory, Interfa
     }
     if (auto* l = textDescription.Get()) l->text = riddle;
     if (auto* l = solutionDescription.Get()) l->text = solution;
+    // A new card reads from its first line, wherever the last one's texts were scrolled to.
+    for (engine::Label* l : {textDescription.Get(), solutionDescription.Get()})
+        for (engine::Object* o = l ? l->GetObject().Parent() : nullptr; o; o = o->Parent())
+            if (auto* scroll = o->GetComponent<engine::ScrollRect>()) {
+                scroll->StopMovement();
+                scroll->SetVerticalNormalizedPosition(1);
+                break;
+            }
     for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
              textTitle.Get(), textDescription.Get(), textButtonSolution.Get(), solutionTitle.Get(), solutionDescription.Get(),
              imageButtonSolution.Get(), imageBackStory.Get(), imageBackSolution.Get(), solvedCheckBackground.Get(),

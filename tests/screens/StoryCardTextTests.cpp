@@ -152,6 +152,26 @@ TEST_F(StoryCardText, TheFadeGoesAtTheEndOfTheTextAndComesBackAboveIt) {
     EXPECT_FALSE(fade->ActiveSelf());
 }
 
+// Scrolling one card's texts never carries over to the next card: it opens at its first line.
+TEST_F(StoryCardText, EveryCardOpensAtTheTopOfItsTexts) {
+    Boot("ru");
+    OpenCard(StoryID::IslandSavings);
+    BoxOf(Card()->textDescription.Get())->SetVerticalNormalizedPosition(0);   // scrolled to the end
+    Step();
+    ASSERT_GT(Scrolled(Card()->textDescription.Get()), 0.f);
+    TurnToSolution();
+    BoxOf(Card()->solutionDescription.Get())->SetVerticalNormalizedPosition(0);
+    Step();
+    ASSERT_GT(Scrolled(Card()->solutionDescription.Get()), 0.f);
+    CloseCard();
+    CloseCard();
+    OpenCard(StoryID::ChessVictory);   // the next card of the same list, its texts as long
+    ASSERT_TRUE(Overflows(Card()->textDescription.Get()));
+    EXPECT_NEAR(Scrolled(Card()->textDescription.Get()), 0, 0.01f);
+    TurnToSolution();
+    EXPECT_NEAR(Scrolled(Card()->solutionDescription.Get()), 0, 0.01f);
+}
+
 TEST_F(StoryCardText, AWheelNotchMovesTheCardTextByThreeOfItsLines) {
     Boot("ru");
     OpenCard(StoryID::IslandSavings);   // a riddle of five lines more than its box holds
