@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +11,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "support/ChildProcess.h"
 #include "support/TestEngine.h"
 
 using namespace engine;
@@ -32,42 +31,10 @@ std::string WriteTone(const std::filesystem::path& file, double seconds) {
     return file.string();
 }
 
-struct Printed {
-    std::string out, errors;
-    int status = -1;
-};
-
 // Runs the test helper's sound mode, which opens the audio output as a window start does, in
 // this environment less ALSOFT_LOGLEVEL (the variable that asks OpenAL Soft for its log).
-Printed OpenSoundInAChild(const std::filesystem::path& dataDir) {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        close(out[0]);
-        close(err[0]);
-        unsetenv("ALSOFT_LOGLEVEL");
-        execl(NOCTERRA_TEST_HELPER, NOCTERRA_TEST_HELPER, "sound", dataDir.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    auto readAll = [](int fd) {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-        close(fd);
-        return text;
-    };
-    Printed printed;
-    printed.out = readAll(out[0]);   // the sound libraries print little: stderr's pipe never fills first
-    printed.errors = readAll(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) printed.status = WEXITSTATUS(status);
-    return printed;
+ChildOutput OpenSoundInAChild(const std::filesystem::path& dataDir) {
+    return RunChild(NOCTERRA_TEST_HELPER, {"sound", dataDir.string()}, CurrentEnvironment({"ALSOFT_LOGLEVEL"}));
 }
 } // namespace
 
@@ -75,7 +42,7 @@ Printed OpenSoundInAChild(const std::filesystem::path& dataDir) {
 // nothing from OpenAL Soft or ALSA; with a card it prints nothing at all.
 TEST(AudioOutput, OpeningTheDevicePrintsOnlyTheEnginesOwnLines) {
     TempDir data;
-    const Printed printed = OpenSoundInAChild(data.path);
+    const ChildOutput printed = OpenSoundInAChild(data.path);
     ASSERT_EQ(printed.status, 0) << printed.errors;
     std::istringstream lines(printed.errors);
     int warnings = 0;
