@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/platform/android/Bridge.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/TextLayout.h"

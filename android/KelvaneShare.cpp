@@ -7,9 +7,9 @@
 
 #include "android/DesktopToast.h"
 #include "core/KelvaneApp.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/android/Bridge.h"
 #include "engine/render/Renderer.h"
 #include "texts/TextProvider.h"

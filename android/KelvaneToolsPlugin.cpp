@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/android/Bridge.h"
 
 namespace bridge = engine::android;

@@ -1,7 +1,7 @@
 #include "audio/AudioElement.h"
 
+#include "engine/base/Time.h"
 #include "engine/core/Task.h"
-#include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 
 AudioElement::AudioElement(std::string id_, std::string friendlyName_, std::string filename_, Clip clip_, float pitch_,

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/KelvaneApp.h"
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Uuid.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/NocterraApp.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 #include "screens/secondary/MenuScenes.h"
 #include "stories/StoryRepository.h"
 #include "texts/InterfaceLanguage.h"

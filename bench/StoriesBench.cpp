@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/NocterraApp.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 #include "stories/StoryRepository.h"
 
 namespace {

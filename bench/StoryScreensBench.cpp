@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "core/NocterraApp.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "screens/stories/InterfaceStart.h"
 #include "screens/stories/InterfaceStories.h"

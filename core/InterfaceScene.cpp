@@ -4,9 +4,9 @@
 
 #include "core/KelvaneApp.h"
 #include "core/KelvaneColorTools.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 
 void InterfaceScene::Update() {
     if (!engine::Input::GetKeyUp(engine::Key::Back)) return;

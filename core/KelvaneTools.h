@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/AppFeatures.h"
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"

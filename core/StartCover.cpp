@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 
 void StartCoverController::Start() { startTimestamp = engine::Time::RealtimeSinceStartup(); }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "widgets/KelvaneDataImporterExporter.h"
 
 namespace {

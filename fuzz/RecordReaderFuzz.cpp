@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "widgets/Conversions.h"
 #include "widgets/KelvaneDataImporterExporter.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UiBasics.h"
 

@@ -4,10 +4,10 @@
 
 #include "audio/KelvaneAudioManager.h"
 #include "core/KelvaneApp.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
 #include "texts/KelvaneLanguage.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/NocterraApp.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "screens/secondary/HelpController.h"
 #include "screens/secondary/InterfaceHowTo.h"
 #include "screens/secondary/InterfaceMenu.h"

@@ -8,7 +8,7 @@
 #include "core/KelvaneApp.h"
 #include "core/KelvaneColorTools.h"
 #include "core/NocterraApp.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "stories/Colors.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "stories/StoryID.h"
 #include "texts/KelvaneLanguage.h"
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "stories/Story.h"
 
 class StoryFilter;

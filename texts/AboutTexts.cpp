@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/KelvaneApp.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "texts/TextProvider.h"
 
 namespace {

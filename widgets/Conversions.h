@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;

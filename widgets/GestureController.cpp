@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/KelvaneTools.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 

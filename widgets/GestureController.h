@@ -14,7 +14,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/core/Object.h"
 
 class GestureController : public engine::Component {

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 template <typename A, typename B>
 struct Pair {

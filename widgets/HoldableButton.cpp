@@ -1,7 +1,7 @@
 #include "widgets/HoldableButton.h"
 
 #include "core/KelvaneColorTools.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 
 namespace {
 // The image's colour with its red, green and blue in whole 8-bit steps and the given alpha.

@@ -7,7 +7,7 @@
 
 #include "core/KelvaneColorTools.h"
 #include "core/KelvaneTools.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/text/Utf16.h"
 #include "widgets/Conversions.h"
 

@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 
 class KelvaneDataImporterExporter {
 public:

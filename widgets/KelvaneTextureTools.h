@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/resources/Resources.h"
 #include "widgets/ExifOrientation.h"
 

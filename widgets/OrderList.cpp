@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/KelvaneTools.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "widgets/Conversions.h"
 

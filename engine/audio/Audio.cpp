@@ -14,8 +14,9 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -144,7 +145,7 @@ struct AudioSystem {
     }
 
     void RenderFrame() {
-        const double dt = Engine::Current().deltaTime;
+        const double dt = Time::DeltaTime();
         const int frames = static_cast<int>(std::lround(std::clamp(dt, 0.0, 1.0) * kLoopbackRate));
         lastPeak = 0.f;
         if (frames <= 0) return;

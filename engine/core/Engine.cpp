@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/core/Time.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -16,6 +14,8 @@ unsigned long long g_generations = 0;
 Engine& Engine::Create(EngineConfig config) {
     Shutdown();
     g_engine.reset(new Engine(std::move(config)));
+    Time::Use(&g_engine->clock);
+    Log::CaptureInto(&g_engine->logLines_);
     return *g_engine;
 }
 
@@ -30,6 +30,9 @@ void Engine::Shutdown() {
     if (!g_engine) return;
     g_engine->DestroyAllOf(false);
     g_engine->FreeDestroyed();
+    // From here on the engine no longer exists for the code that its destruction runs.
+    Time::Use(nullptr);
+    Log::CaptureInto(nullptr);
     g_engine.reset();
 }
 
@@ -129,7 +132,7 @@ void Engine::RunTasks() {
             continue;
         }
         auto& promise = entry.handle.promise();
-        if (promise.suspendedAtFrame >= frameCount) continue;
+        if (promise.suspendedAtFrame >= clock.frameCount) continue;
         if (promise.ready && !promise.ready()) continue;
         Task::Handle h = entry.handle;
         h.resume();   // may add tasks (vector may grow) or stop this one
@@ -178,10 +181,10 @@ void Engine::FreeDestroyed() {
 void Engine::Step(float dt, float realDt) {
     if (!(dt >= 0.f)) dt = 0.f;
     if (!(realDt >= 0.f)) realDt = dt;
-    ++frameCount;
-    deltaTime = dt * timeScale;
-    time += deltaTime;
-    realtime += realDt;
+    ++clock.frameCount;
+    clock.deltaTime = dt * clock.timeScale;
+    clock.time += clock.deltaTime;
+    clock.realtime += realDt;
 
     for (auto& h : hooks_[static_cast<int>(Phase::Input)]) h();
     RunStarts();
@@ -214,13 +217,5 @@ Object* Instantiate(const Template& tmpl, Object* parent) {
     e.EndConstruction();
     return root;
 }
-
-// ---- Time ----
-float Time::DeltaTime() { return Engine::Current().deltaTime; }
-double Time::Now() { return Engine::Current().time; }
-double Time::RealtimeSinceStartup() { return Engine::Current().realtime; }
-long long Time::FrameCount() { return Engine::Current().frameCount; }
-float Time::TimeScale() { return Engine::Current().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().timeScale = (scale >= 0.f) ? scale : 0.f; }
 
 } // namespace engine

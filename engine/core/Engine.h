@@ -15,23 +15,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Config.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Task.h"
 
 namespace engine {
-
-enum class Backend { Headless, Window };
-
-struct EngineConfig {
-    Backend backend = Backend::Headless;
-    std::string dataDir;                 // persistent data folder; empty: a fresh temporary one
-    std::string assetDir;                // where Resources load from
-    int screenWidth = 1080;
-    int screenHeight = 1920;
-    float dpi = 420.f;
-    unsigned randomSeed = 12345;
-};
 
 // Phases that engine modules (animation, audio, rendering, input backends) hook into.
 enum class Phase { Input, Animators, Audio, Render };
@@ -69,12 +60,8 @@ public:
     // first use and destroyed with the engine.
     template <typename T> T& Service();
 
-    // Time, read through engine::Time.
-    float deltaTime = 0.f;
-    double time = 0.0;
-    double realtime = 0.0;
-    long long frameCount = 0;
-    float timeScale = 1.f;
+    // The frame clock, read through engine::Time.
+    FrameClock clock;
     bool quitRequested = false;
 
 private:
@@ -107,6 +94,7 @@ private:
     std::vector<std::function<void()>> hooks_[4];
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::type_index> serviceOrder_;
+    std::vector<LogLine> logLines_;          // what engine::Log captures while this engine is current
     unsigned long long generation_;           // distinct for every engine of the process
     int constructionDepth_ = 0;
     bool dirty_ = false;                     // something was destroyed this frame

@@ -1,6 +1,6 @@
 #include "engine/core/SceneManager.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

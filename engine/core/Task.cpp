@@ -2,8 +2,9 @@
 
 #include <exception>
 
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -30,9 +31,9 @@ Task::~Task() {
 }
 
 namespace detail {
-long long CurrentFrame() { return Engine::Current().frameCount; }
-double ScaledTime() { return Engine::Current().time; }
-double RealTime() { return Engine::Current().realtime; }
+long long CurrentFrame() { return Time::FrameCount(); }
+double ScaledTime() { return Time::Now(); }
+double RealTime() { return Time::RealtimeSinceStartup(); }
 } // namespace detail
 
 } // namespace engine

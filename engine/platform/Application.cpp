@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 
 #ifndef APP_VERSION
 #define APP_VERSION "0.0.0"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
 

@@ -5,7 +5,7 @@
 // units from the centre of the screen to its top edge, y up, centred on its object's place.
 #pragma once
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/core/Object.h"
 
 namespace engine {

@@ -16,7 +16,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PixelOps.h"

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 #include "engine/resources/PngDecoder.h"
 
 namespace engine {

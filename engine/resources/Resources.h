@@ -18,7 +18,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/platform/Screen.h"
 
 struct SDL_Surface;

@@ -10,8 +10,8 @@
 #include <set>
 #include <tuple>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/RichText.h"
 

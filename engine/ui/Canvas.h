@@ -3,7 +3,7 @@
 // The root of a UI tree and the components that act on a whole subtree.
 #pragma once
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/core/Object.h"
 
 namespace engine {

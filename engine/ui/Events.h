@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/core/Object.h"
 
 namespace engine {

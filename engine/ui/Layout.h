@@ -5,7 +5,7 @@
 // left), anchored position and size; a child's scale and rotation still apply about its pivot.
 #pragma once
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Geometry.h"

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "engine/core/Time.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "screens/SceneKit.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "android/DesktopToast.h"
 #include "android/KelvaneShare.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/android/Bridge.h"
 #include "engine/render/Renderer.h"
 #include "support/FileSizeLimit.h"

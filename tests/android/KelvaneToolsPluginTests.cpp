@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "android/KelvaneToolsPlugin.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/android/Bridge.h"
 #include "support/TestEngine.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/NocterraApp.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "stories/Story.h"
 #include "support/NocterraTest.h"

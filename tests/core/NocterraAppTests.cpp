@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/NocterraApp.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/android/Bridge.h"
 #include "engine/prefs/Prefs.h"
 #include "screens/secondary/AppInfo.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/KelvaneApp.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include <limits>
 #include "support/TestProduct.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 #include "support/TestEngine.h"
 
 using namespace engine;

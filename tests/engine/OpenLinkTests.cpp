@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "support/TestEngine.h"
 
 using namespace engine;

@@ -13,8 +13,8 @@
 #include <map>
 #include <set>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "support/FullDisk.h"
 #include "support/TestEngine.h"

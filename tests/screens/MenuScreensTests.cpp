@@ -7,8 +7,8 @@
 
 #include "audio/NocterraAudioManager.h"
 #include "core/NocterraApp.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/PointerTools.h"
 #include "screens/secondary/InterfaceMenu.h"

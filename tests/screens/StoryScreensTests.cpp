@@ -5,9 +5,9 @@
 
 #include "audio/NocterraAudioManager.h"
 #include "core/NocterraApp.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/android/Bridge.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"

@@ -7,11 +7,11 @@
 #include <set>
 
 #include "core/KelvaneColorTools.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "stories/Colors.h"
-#include "stories/Story.h"
 #include "stories/StoriesTestSupport.h"
+#include "stories/Story.h"
 
 namespace {
 

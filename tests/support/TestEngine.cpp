@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "nocterra-test-XXXXXX").string();

@@ -4,7 +4,7 @@
 
 #include "audio/NocterraAudioManager.h"
 #include "core/KelvaneTools.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 std::vector<KelvaneLanguage> TestFeatures::GetAvailableLanguages() {
     using L = KelvaneLanguage;

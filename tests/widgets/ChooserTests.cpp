@@ -8,8 +8,8 @@
 
 #include "audio/KelvaneAudioManager.h"
 #include "core/KelvaneColorTools.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/PointerTools.h"
 #include "screens/SceneKit.h"

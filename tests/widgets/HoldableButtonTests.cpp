@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiBasics.h"
 #include "engine/ui/UiTree.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "core/KelvaneTools.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "support/TestEngine.h"
 #include "widgets/KelvaneDataImporterExporter.h"
 

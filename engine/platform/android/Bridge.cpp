@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 
 namespace engine::android {
 

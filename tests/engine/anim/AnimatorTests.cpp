@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "../ui/UiTree.h"
 #include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Log.h"
 #include "engine/ui/UiBasics.h"
 #include "support/TestEngine.h"
-#include "../ui/UiTree.h"
 
 using namespace engine;
 

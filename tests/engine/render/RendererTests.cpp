@@ -9,9 +9,10 @@
 #include <memory>
 #include <optional>
 
+#include "../ui/UiTree.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/UiBasics.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEngine.h"
-#include "../ui/UiTree.h"
 
 using namespace engine;
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Task.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiBasics.h"
 #include "support/TestEngine.h"

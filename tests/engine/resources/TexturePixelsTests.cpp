@@ -8,8 +8,8 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 #include "support/TestEngine.h"
 

@@ -1,16 +1,12 @@
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdio>
-
-#include "engine/core/Engine.h"
 
 namespace engine {
 
 namespace {
-struct LogState {
-    std::vector<LogLine> lines;
-};
 bool g_echo = true;
+std::vector<LogLine>* g_capture = nullptr;
 const std::vector<LogLine> kNoLines;
 
 void Write(LogLevel level, std::string_view text) {
@@ -18,7 +14,7 @@ void Write(LogLevel level, std::string_view text) {
         const char* tag = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info";
         std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
     }
-    if (Engine::Exists()) Engine::Current().Service<LogState>().lines.push_back({level, std::string(text)});
+    if (g_capture) g_capture->push_back({level, std::string(text)});
 }
 } // namespace
 
@@ -26,9 +22,7 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-const std::vector<LogLine>& Log::Lines() {
-    return Engine::Exists() ? Engine::Current().Service<LogState>().lines : kNoLines;
-}
+const std::vector<LogLine>& Log::Lines() { return g_capture ? *g_capture : kNoLines; }
 
 bool Log::Contains(std::string_view fragment) {
     for (const auto& l : Lines())
@@ -37,9 +31,11 @@ bool Log::Contains(std::string_view fragment) {
 }
 
 void Log::Clear() {
-    if (Engine::Exists()) Engine::Current().Service<LogState>().lines.clear();
+    if (g_capture) g_capture->clear();
 }
 
 void Log::SetEcho(bool echo) { g_echo = echo; }
+
+void Log::CaptureInto(std::vector<LogLine>* lines) { g_capture = lines; }
 
 } // namespace engine

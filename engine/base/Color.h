@@ -1,4 +1,4 @@
-// engine/core/Color.h
+// engine/base/Color.h
 #pragma once
 
 #include <cstdint>

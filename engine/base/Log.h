@@ -1,4 +1,4 @@
-// engine/platform/Log.h
+// engine/base/Log.h
 #pragma once
 
 #include <string>
@@ -26,6 +26,10 @@ public:
     static bool Contains(std::string_view fragment);  // any captured line holds this text
     static void Clear();
     static void SetEcho(bool echo);                    // echo to standard error (default on)
+
+    // Where lines are captured: the engine sets its own while it is the current one, and none
+    // when it goes (lines are then only echoed).
+    static void CaptureInto(std::vector<LogLine>* lines);
 };
 
 } // namespace engine
