@@ -14,15 +14,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "screens/AppScenes.h"
+#include "engine/backends/HeadlessBackend.h"
+#include "engine/backends/WindowBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Window.h"
+#include "screens/AppScenes.h"
 
 namespace {
+constexpr const char* kProductName = "Nocterra";
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -114,22 +118,26 @@ int main(int argc, char** argv) {
     }
 
     engine::EngineConfig config;
-    config.backend = headless ? engine::Backend::Headless : engine::Backend::Window;
+    config.productName = kProductName;
     config.dataDir = options->dataDir;
     config.assetDir = NOCTERRA_ASSET_DIR;
-    engine::Engine::Create(config);
-    RegisterScenes();
-    engine::Engine::Current().Scenes().Load("Start");
-
-    int result = 0;
+    std::shared_ptr<engine::Backend> backend;
     if (headless) {
         engine::HeadlessOptions run;
         run.frames = options->frames >= 0 ? options->frames : 120;
         run.screenshotPath = options->screenshot;
-        result = engine::RunHeadless(run);
+        backend = std::make_shared<engine::HeadlessBackend>(run);
     } else {
-        result = engine::RunWindow({});
+        engine::WindowOptions window;
+        window.title = kProductName;
+        backend = std::make_shared<engine::WindowBackend>(window);
     }
+    config.backend = backend;
+    engine::Engine::Create(config);
+    RegisterScenes();
+    engine::Engine::Current().Scenes().Load("Start");
+
+    const int result = backend->Run();
     engine::Engine::Shutdown();
     return result;
 }

@@ -67,7 +67,7 @@ struct AudioSystem {
 
     AudioSystem() {
         Engine& e = Engine::Current();
-        window = e.Config().backend == Backend::Window;
+        window = e.Config().backend && e.Config().backend->UsesSoundDevice();
         QuietSoundLibraries();
         e.AddPhaseHook(Phase::Audio, [this] { Tick(); });
     }

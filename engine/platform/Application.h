@@ -22,13 +22,12 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale);
 class Application {
 public:
     static std::string Version();            // the build's version text
-    static std::string ProductName();
-    static engine::SystemLanguage GetSystemLanguage();  // window backend: from the Linux locale
+    static std::string ProductName();        // from the engine's configuration
+    // From the machine's locale where the backend reads the machine (the window's); else English.
+    static engine::SystemLanguage GetSystemLanguage();
     static std::string PersistentDataPath(); // created on first use
-    // Opens an address with the desktop's handler (xdg-open), never through a shell, without
-    // waiting for it. An address that cannot be opened is logged with the reason: no handler
-    // installed, or the handler's own failure, read in a later frame. Headless engines only
-    // record it.
+    // Records the address and hands it to the backend: the window's opens it with the
+    // desktop's handler; headless engines only record it.
     static void OpenURL(std::string_view url);
     static const std::vector<std::string>& OpenedUrls();
     static void Quit();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backends/WindowBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
@@ -32,7 +33,7 @@ protected:
         EngineTest::SetUp();
         Engine::Shutdown();
         EngineConfig config = Config();
-        config.backend = Backend::Window;
+        config.backend = std::make_shared<WindowBackend>();
         Engine::Create(config);
         if (const char* path = std::getenv("PATH")) savedPath = path;
         fs::create_directories(bin);

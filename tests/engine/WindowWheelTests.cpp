@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/WindowBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Window.h"
 #include "engine/ui/UiBasics.h"
 #include "support/TestEngine.h"
 #include "ui/UiTree.h"

@@ -5,10 +5,12 @@
 //                                       data in DIR), prints "loopback" or "device", exits 0.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/backends/WindowBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::string(argv[1]) == "sound") {
         engine::EngineConfig config;
-        config.backend = engine::Backend::Window;
+        config.backend = std::make_shared<engine::WindowBackend>();
         config.dataDir = argv[2];
         engine::Engine::Create(config);
         std::printf("%s\n", engine::AudioDevice::IsLoopback() ? "loopback" : "device");

@@ -4,6 +4,9 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -20,15 +23,9 @@ ObjectRef NewObject(std::string cls) {
 }
 
 // The plug-in answers with an ISO 639-2 code; on the desktop it derives one from the locale.
-std::string DeviceLanguageFromLocale() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(name);
-        if (!v || !*v) continue;
-        const std::string_view s(v);
-        if (s.substr(0, 2) == "hi") return "hin";
-        if (s.substr(0, 2) == "hr") return "hrv";
-        return "eng";
-    }
+std::string DeviceLanguageFromLocale(std::string_view locale) {
+    if (locale.substr(0, 2) == "hi") return "hin";
+    if (locale.substr(0, 2) == "hr") return "hrv";
     return "eng";
 }
 
@@ -99,8 +96,9 @@ Model::~Model() { g_model.store(nullptr); }
 
 Model::Model() {
     g_model.store(this);
-    if (Engine::Exists() && Engine::Current().Config().backend == Backend::Window)
-        pluginDeviceLanguage = DeviceLanguageFromLocale();
+    const Backend* backend = Engine::Exists() ? Engine::Current().Config().backend.get() : nullptr;
+    if (const std::optional<std::string> locale = backend ? backend->MachineLocale() : std::nullopt)
+        pluginDeviceLanguage = DeviceLanguageFromLocale(*locale);
 
     auto activity = NewObject("android.app.Activity");
     DefineClass(kPlayerClass);

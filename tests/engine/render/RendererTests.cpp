@@ -10,11 +10,11 @@
 #include <optional>
 
 #include "../ui/UiTree.h"
+#include "engine/backends/HeadlessBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiBasics.h"

@@ -1,9 +1,17 @@
-#include "engine/platform/Window.h"
+#include "engine/backends/WindowBackend.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -15,6 +23,81 @@
 namespace engine {
 
 namespace {
+// A link handler that has not ended yet: its process and the scheme of the address it was given.
+struct RunningHandler {
+    pid_t pid = 0;
+    std::string scheme;
+};
+
+// The link handlers started by the current engine.
+struct LinkHandlers {
+    std::vector<RunningHandler> running;
+    bool watching = false;
+    // Handlers that ended unwatched are reaped; those still running (a browser that xdg-open
+    // waits for) are left to go on.
+    ~LinkHandlers() {
+        for (const RunningHandler& h : running) waitpid(h.pid, nullptr, WNOHANG);
+    }
+};
+LinkHandlers& Handlers() { return Engine::Current().Service<LinkHandlers>(); }
+
+// The desktop's link handler: it opens web addresses in the browser and mail links in the
+// mail program the desktop has chosen.
+constexpr const char* kLinkHandler = "xdg-open";
+
+// The file a search of PATH finds for the program, as exec does; empty when there is none.
+std::string FindOnPath(std::string_view program) {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (;;) {
+        const size_t colon = dirs.find(':');
+        std::string dir(dirs.substr(0, colon));
+        if (dir.empty()) dir = ".";
+        const std::string candidate = dir + "/" + std::string(program);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (colon == std::string_view::npos) return "";
+        dirs.remove_prefix(colon + 1);
+    }
+}
+
+// Why the handler did not open the address, from xdg-open's exit statuses.
+std::string HandlerFailure(int status) {
+    switch (status) {
+    case 1: return "the link handler refused the address";
+    case 2: return "the link handler found no such file";
+    case 3: return "no program is set up to open it (no browser or mail program was found)";
+    case 4: return "the program that should open it failed";
+    default: return "the link handler ended with status " + std::to_string(status);
+    }
+}
+
+std::string CannotOpen(std::string_view scheme, std::string_view why) {
+    return "Cannot open the " + std::string(scheme) + " link: " + std::string(why);
+}
+
+// Each frame: reports the handlers that ended without opening their address.
+void WatchHandlers() {
+    std::erase_if(Handlers().running, [](const RunningHandler& h) {
+        int status = 0;
+        const pid_t ended = waitpid(h.pid, &status, WNOHANG);
+        if (ended == 0) return false;   // still running
+        if (ended < 0) return true;     // not ours to wait for any more
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+        Log::Error(CannotOpen(h.scheme, WIFEXITED(status) ? HandlerFailure(WEXITSTATUS(status))
+                                                            : "the link handler was stopped by a signal"));
+        return true;
+    });
+}
+
+std::string LocaleFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return v;
+    }
+    return "";
+}
+
 
 struct WindowParts {
     SDL_Window* window = nullptr;
@@ -90,7 +173,8 @@ std::string NoDisplayReason() {
     return reason;
 }
 
-int RunWindow(const WindowOptions& options) {
+int WindowBackend::Run() {
+    const WindowOptions& options = options_;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Window: no video: ") + SDL_GetError());
         return 1;
@@ -174,13 +258,41 @@ int RunWindow(const WindowOptions& options) {
     return result;
 }
 
-int RunHeadless(const HeadlessOptions& options) {
-    Renderer::SetDrawEveryFrame(true);
-    for (int i = 0; i < options.frames && !Application::QuitRequested(); ++i) Engine::Current().Step(options.dt);
-    Renderer::SetDrawEveryFrame(false);
-    if (options.screenshotPath.empty()) return 0;
-    if (Renderer::FramesDrawn() == 0) Renderer::DrawFrame();
-    return Renderer::SaveLastFrame(options.screenshotPath) ? 0 : 1;
+int RunWindow(const WindowOptions& options) { return WindowBackend(options).Run(); }
+
+std::optional<std::string> WindowBackend::MachineLocale() const { return LocaleFromEnvironment(); }
+
+void WindowBackend::OpenLink(std::string_view url) {
+    const std::string text(url);
+    // The scheme alone names the link in the log: a mail link's body is the user's.
+    const std::string scheme = text.substr(0, text.find(':'));
+    const std::string handler = FindOnPath(kLinkHandler);
+    if (handler.empty()) {
+        Log::Error(CannotOpen(scheme, "no desktop link handler is installed (xdg-open, from the xdg-utils package)"));
+        return;
+    }
+    // The address is the handler's one argument, never a shell's input. The handler may wait
+    // for the program it starts, so the frame goes on and its outcome is read in later frames.
+    // Its own output (on a desktop without a browser, a line for each browser it tried and one
+    // with the whole address) is dropped: the log says why it failed.
+    char* argv[] = {const_cast<char*>(kLinkHandler), const_cast<char*>(text.c_str()), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, handler.c_str(), &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (error != 0) {
+        Log::Error(CannotOpen(scheme, "cannot start " + handler + ": " + std::strerror(error)));
+        return;
+    }
+    LinkHandlers& handlers = Handlers();
+    handlers.running.push_back({pid, scheme});
+    if (!handlers.watching) {
+        handlers.watching = true;
+        Engine::Current().AddPhaseHook(Phase::Input, [] { WatchHandlers(); });
+    }
 }
 
 } // namespace engine
