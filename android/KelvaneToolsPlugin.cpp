@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/KelvaneHooks.h"
 #include "engine/base/Log.h"
 #include "engine/platform/android/Bridge.h"
 
@@ -73,3 +74,11 @@ void KelvaneToolsPlugin::CopyToClipboard(std::string_view text) {
     bridge::JavaObject clipboard(activity.Call<bridge::ObjectRef>("getSystemService", {service}));
     clipboard.Call("setText", {std::string(text)});
 }
+
+namespace {
+// The app object asks the plug-in for a device language the engine cannot name.
+[[maybe_unused]] const bool kLanguageHookRegistered = [] {
+    KelvaneHooks::Register().extendedSystemLanguage = &KelvaneToolsPlugin::GetExtendedSystemLanguage;
+    return true;
+}();
+} // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "texts/KelvaneLanguage.h"
+#include "core/KelvaneLanguage.h"
 
 class KelvaneToolsPlugin {
 public:

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/KelvaneApp.h"
+#include "core/KelvaneHooks.h"
 #include "engine/base/Time.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Uuid.h"
@@ -355,3 +356,18 @@ std::vector<std::shared_ptr<AudioElement>> KelvaneAudioManager::GetExternalGalle
 }
 
 int KelvaneAudioManager::GetNumberOfSoundsInExternalGallery() const { return static_cast<int>(GetExternalGallery().size()); }
+
+// ---- the framework's start-up ----
+
+namespace {
+// The app object readies the first scene's audio manager once, at its first start.
+[[maybe_unused]] const bool kStartHookRegistered = [] {
+    KelvaneHooks::Register().startAudio = [] {
+        if (auto audio = KelvaneAudioManager::Instance()) {
+            audio->InitializeAudio();
+            audio->RegisterSoundsFromExternalGallery();
+        }
+    };
+    return true;
+}();
+} // namespace

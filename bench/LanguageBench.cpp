@@ -3,12 +3,12 @@
 // that language's words, and back), with the current language stored again after each.
 #include <benchmark/benchmark.h>
 
-#include "core/NocterraApp.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "product/NocterraApp.h"
+#include "screens/secondary/InterfaceLanguage.h"
 #include "screens/secondary/MenuScenes.h"
 #include "stories/StoryRepository.h"
-#include "texts/InterfaceLanguage.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "core/NocterraApp.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "product/NocterraApp.h"
 #include "stories/StoryRepository.h"
 
 namespace {

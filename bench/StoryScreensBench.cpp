@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "core/NocterraApp.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
+#include "product/NocterraApp.h"
 #include "screens/stories/InterfaceStart.h"
 #include "screens/stories/InterfaceStories.h"
 #include "screens/stories/OverlayStoryController.h"

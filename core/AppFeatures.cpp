@@ -12,7 +12,7 @@ std::vector<AppFeaturesRegistry::Factory>& AppFeaturesRegistry::Entries() {
 std::vector<std::string> AppFeatures::GetCFBundleLocalizations() {
     std::vector<std::string> codes;
     for (KelvaneLanguage language : GetAvailableLanguages()) {
-        std::string code = KelvaneLanguageTools::GetPListLanguageCode(language);
+        std::string code = KelvaneLanguageCodes::GetPListLanguageCode(language);
         if (code.empty() || std::find(codes.begin(), codes.end(), code) != codes.end()) continue;
         codes.push_back(std::move(code));
     }

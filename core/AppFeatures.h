@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "texts/KelvaneLanguage.h"
+#include "core/KelvaneLanguage.h"
 
 namespace Kelvane {
 

@@ -4,10 +4,9 @@
 #include <exception>
 #include <limits>
 
-#include "android/KelvaneToolsPlugin.h"
-#include "audio/KelvaneAudioManager.h"
 #include "core/InterfaceScene.h"
 #include "core/KelvaneColorTools.h"
+#include "core/KelvaneHooks.h"
 #include "core/KelvaneTools.h"
 #include "core/StartCover.h"
 #include "engine/base/Log.h"
@@ -16,7 +15,6 @@
 #include "engine/platform/android/Bridge.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/text/Fonts.h"
-#include "simulator/KelvaneSimulator.h"
 
 namespace {
 struct AppRegistry {
@@ -63,7 +61,7 @@ void KelvaneApp::FirstTimeInitialization() {
     languages.clear();
     if (features) {
         for (KelvaneLanguage l : features->GetAvailableLanguages())
-            languages.emplace_back(KelvaneLanguageTools::LanguageToString(l, "en"), l);
+            languages.emplace_back(KelvaneLanguageCodes::LanguageToString(l, "en"), l);
     } else {
         engine::Log::Error("No feature description registered: no language is offered");
     }
@@ -78,22 +76,12 @@ void KelvaneApp::FirstTimeInitialization() {
     // The counter stops at the largest integer rather than wrapping to a negative count.
     SetNumAppStarts(numAppStarts < std::numeric_limits<int>::max() ? numAppStarts + 1 : numAppStarts);
 
-    if (auto audio = KelvaneAudioManager::Instance()) {
-        audio->InitializeAudio();
-        audio->RegisterSoundsFromExternalGallery();
-    }
+    KelvaneHooks::StartAudio();
     FirstTimeSpecificInitialization();
     fadeSceneTransitions = GetFadeSceneTransitions();
 
-    if (ShouldMakeVideoSimulations()) {
-        std::vector<SimulationInfo> runs;
-        for (KelvaneLanguage l : GetAvailableLanguageCodes())
-            runs.emplace_back(SimulationInfo::_Type::Videos, "", l);
-        if (auto simulator = KelvaneSimulator::Instance())
-            simulator->SetSimulations(std::move(runs));
-        else
-            engine::Log::Error("Video simulations were asked for, but there is no simulator");
-    }
+    if (ShouldMakeVideoSimulations() && !KelvaneHooks::QueueVideoSimulations(GetAvailableLanguageCodes()))
+        engine::Log::Error("Video simulations were asked for, but there is no simulator");
 }
 
 void KelvaneApp::Update() {
@@ -191,7 +179,7 @@ std::vector<KelvaneLanguage> KelvaneApp::GetAvailableLanguageCodes() {
 
 void KelvaneApp::SetLanguage(KelvaneLanguage value) {
     language = value;
-    const std::string code = KelvaneLanguageTools::LanguageToString(value, "en");
+    const std::string code = KelvaneLanguageCodes::LanguageToString(value, "en");
     WriteLanguageToPreferences(code);
     // Han characters take the regional face of the language shown.
     engine::Fonts::SetLanguageHint(code);
@@ -203,11 +191,11 @@ void KelvaneApp::WriteLanguageToPreferences(const std::string& code) {
 
 KelvaneLanguage KelvaneApp::GetCurrentLanguageFromSettings() {
     if (engine::Prefs::HasKey(ROUTE_SETTINGS_LANGUAGE))
-        return KelvaneLanguageTools::StringToLanguage(engine::Prefs::GetString(ROUTE_SETTINGS_LANGUAGE, ""),
+        return KelvaneLanguageCodes::StringToLanguage(engine::Prefs::GetString(ROUTE_SETTINGS_LANGUAGE, ""),
                                                       KelvaneLanguage::English);
-    KelvaneLanguage l = KelvaneLanguageTools::Convert(engine::Application::GetSystemLanguage());
+    KelvaneLanguage l = KelvaneLanguageCodes::Convert(engine::Application::GetSystemLanguage());
     if (l == KelvaneLanguage::Unknown) {
-        l = KelvaneToolsPlugin::GetExtendedSystemLanguage();
+        l = KelvaneHooks::ExtendedSystemLanguage();
         if (l == KelvaneLanguage::Unknown) l = KelvaneLanguage::English;
     }
     if (l == KelvaneLanguage::TraditionalChinese && !IsLanguageSupported(l) &&
@@ -216,9 +204,9 @@ KelvaneLanguage KelvaneApp::GetCurrentLanguageFromSettings() {
     else if (l == KelvaneLanguage::SimplifiedChinese && !IsLanguageSupported(l) &&
              IsLanguageSupported(KelvaneLanguage::TraditionalChinese))
         l = KelvaneLanguage::TraditionalChinese;
-    const std::string code = KelvaneLanguageTools::LanguageToString(l, "en");
+    const std::string code = KelvaneLanguageCodes::LanguageToString(l, "en");
     WriteLanguageToPreferences(code);
-    return KelvaneLanguageTools::StringToLanguage(code, KelvaneLanguage::English);
+    return KelvaneLanguageCodes::StringToLanguage(code, KelvaneLanguage::English);
 }
 
 // ---- scenes and fades ----
@@ -303,7 +291,6 @@ void KelvaneApp::OnSceneStarted(InterfaceScene* sceneInterface) {
     if (fadeInTemplate && CurrentInterfaceScene() && ShouldFade()) StartFadeIn();
     currentSceneTransition.reset();
     if (auto corrector = ClickCorrector::Instance()) corrector->Initialize();
-    KelvaneSimulator::IsAvailable();
 }
 
 void KelvaneApp::LoadFeedbackScene() { LoadAppScene(FEEDBACK_SCENE_NAME); }

@@ -10,6 +10,8 @@
 //   Language ........ offered-language list, Language, GetCurrentLanguageFromSettings
 //   Scenes .......... LoadAppScene, FinalLoadScene, fades, OnSceneStarted
 //   Start cover ..... ManageStartCover, InitializeStartCover, HideStartCover
+// At start-up it readies the audio manager and, when asked to, queues the simulator's video
+// runs, through the hooks those parts register (core/KelvaneHooks.h).
 #pragma once
 
 #include <any>
@@ -19,11 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/AboutBlock.h"
+#include "core/KelvaneLanguage.h"
 #include "core/SceneTransition.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
-#include "screens/secondary/AboutBlock.h"
-#include "texts/KelvaneLanguage.h"
 
 class InterfaceScene;
 class StartCoverController;

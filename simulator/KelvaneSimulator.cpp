@@ -4,13 +4,15 @@
 
 #include "audio/KelvaneAudioManager.h"
 #include "core/KelvaneApp.h"
+#include "core/KelvaneHooks.h"
+#include "core/KelvaneLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
-#include "texts/KelvaneLanguage.h"
+#include "texts/KelvaneLanguageTools.h"
 
 namespace {
 // Per engine, so that every engine (a run of the program, or a test) starts afresh.
@@ -197,3 +199,20 @@ engine::Task KelvaneSimulator::TakeScreenshot(std::string filename) {
     ++screenshotCounter;
     co_await engine::WaitSeconds(kScreenshotSettleSeconds);
 }
+
+// ---- the framework's start-up ----
+
+namespace {
+// The app object, asked for video simulations, queues one video run per offered language.
+[[maybe_unused]] const bool kQueueHookRegistered = [] {
+    KelvaneHooks::Register().queueVideoSimulations = [](const std::vector<KelvaneLanguage>& languages) {
+        auto simulator = KelvaneSimulator::Instance();
+        if (!simulator) return false;
+        std::vector<SimulationInfo> runs;
+        for (KelvaneLanguage l : languages) runs.emplace_back(SimulationInfo::_Type::Videos, "", l);
+        simulator->SetSimulations(std::move(runs));
+        return true;
+    };
+    return true;
+}();
+} // namespace

@@ -2,11 +2,13 @@
 
 #include <string>
 
-#include "core/NocterraApp.h"
+#include "core/KelvaneHooks.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "product/NocterraApp.h"
 #include "screens/secondary/HelpController.h"
 #include "screens/secondary/InterfaceHowTo.h"
+#include "screens/secondary/InterfaceLanguage.h"
 #include "screens/secondary/InterfaceMenu.h"
 #include "screens/stories/InterfaceStart.h"
 #include "screens/stories/InterfaceStories.h"
@@ -14,7 +16,6 @@
 #include "stories/Story.h"
 #include "stories/StoryFilter.h"
 #include "stories/StoryRepository.h"
-#include "texts/InterfaceLanguage.h"
 #include "texts/TextProvider.h"
 
 namespace {
@@ -278,3 +279,13 @@ engine::Task NocterraSimulator::DoScreenshotsSimulation() {
     // 40: the tour ends on the group list.
     if (auto* s = dynamic_cast<InterfaceStart*>(SceneInterface())) start = engine::Ref<InterfaceStart>(s);
 }
+
+namespace {
+// The first scene puts this product's simulator on an object of its own, once per run.
+[[maybe_unused]] const bool kCreateHookRegistered = [] {
+    KelvaneHooks::Register().createSimulator = [] {
+        if (!KelvaneSimulator::Instance()) engine::Object::Create("Simulator")->AddComponent<NocterraSimulator>();
+    };
+    return true;
+}();
+} // namespace

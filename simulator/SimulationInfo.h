@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "texts/KelvaneLanguage.h"
+#include "core/KelvaneLanguage.h"
 
 // One queued run of the store-capture simulator.
 struct SimulationInfo {

@@ -7,10 +7,10 @@
 
 #include "core/KelvaneApp.h"
 #include "core/KelvaneColorTools.h"
-#include "core/NocterraApp.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "stories/Colors.h"
+#include "stories/StoryHolder.h"
 
 namespace {
 
@@ -297,7 +297,7 @@ std::shared_ptr<engine::Sprite> LoadPicture(const char* folder, int32_t number) 
 
 } // namespace
 
-Story::BuildContext Story::BuildContext::Current() { return {NocterraApp::Instance(), CurrentLanguage()}; }
+Story::BuildContext Story::BuildContext::Current() { return {StoryHolder::Current(), CurrentLanguage()}; }
 
 Story::Story(StoryID id, std::string_view title, std::string_view description, std::string_view solution)
     : Story(id, title, description, solution, BuildContext::Current()) {}
@@ -356,10 +356,10 @@ engine::Color Story::GetDifficultyColor(Difficulty difficultLevel) {
     }
 }
 
-void Story::LoadStoryState(NocterraApp* app) { alreadyChecked = app && app->IsStoryAlreadyChecked(id); }
+void Story::LoadStoryState(StoryHolder* app) { alreadyChecked = app && app->IsStoryAlreadyChecked(id); }
 
 void Story::SaveStoryState() {
-    if (NocterraApp* app = NocterraApp::Instance()) app->SetStoryAlreadyChecked(id, alreadyChecked);
+    if (StoryHolder* app = StoryHolder::Current()) app->SetStoryAlreadyChecked(id, alreadyChecked);
 }
 
 engine::Color32 Story::BackgroundColor() const { return ToColor32(backgroundColor); }

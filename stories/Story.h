@@ -5,19 +5,19 @@
 // and the two pictures once loaded.
 //
 // The texts are views of the story tables' constant data (or of any text that outlives the
-// story); nothing is copied. Building a story reads its solved mark through the product's app
-// object; without one the mark reads as not solved.
+// story); nothing is copied. Building a story reads its solved mark through the app object
+// that holds the stories (StoryHolder); without one the mark reads as not solved.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "core/KelvaneLanguage.h"
 #include "engine/base/Color.h"
 #include "stories/StoryID.h"
-#include "texts/KelvaneLanguage.h"
 
-class NocterraApp;
+class StoryHolder;
 namespace engine {
 struct Sprite;
 }
@@ -37,8 +37,8 @@ public:
     // Easy "008a1f", Hard "d10200", Medium and any other value "f3e506".
     static engine::Color GetDifficultyColor(Difficulty difficultLevel);
 
-    // Stores the solved mark at once ("yes" or "no" under the story's key). Without a product
-    // app object nothing is written.
+    // Stores the solved mark at once ("yes" or "no" under the story's key). Without an app
+    // object that holds the stories nothing is written.
     void SaveStoryState();
 
     StoryID Id() const { return id; }
@@ -68,10 +68,11 @@ public:
     const std::shared_ptr<engine::Sprite>& CachedThumbnail() const { return thumbnail; }
     const std::shared_ptr<engine::Sprite>& CachedBig() const { return big; }
 
-    // What a build of many stories reads once instead of once per story: the product's app
-    // object (or none) and its current language. The repository builds its tables with it.
+    // What a build of many stories reads once instead of once per story: the app object that
+    // holds the stories (or none) and its current language. The repository builds its tables
+    // with it.
     struct BuildContext {
-        NocterraApp* app;
+        StoryHolder* app;
         KelvaneLanguage language;
         static BuildContext Current();
     };
@@ -81,7 +82,7 @@ public:
 private:
     static void GetStoryLook(StoryID id, KelvaneLanguage language, engine::Color& backgroundColor,
                              engine::Color& textColor, Difficulty& difficulty, int32_t& imageNameNumber, bool& child);
-    void LoadStoryState(NocterraApp* app);
+    void LoadStoryState(StoryHolder* app);
 
     StoryID id;
     std::string_view title;

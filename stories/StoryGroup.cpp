@@ -1,8 +1,8 @@
 #include "stories/StoryGroup.h"
 
 #include "core/KelvaneColorTools.h"
-#include "core/NocterraApp.h"
 #include "stories/StoryFilter.h"
+#include "stories/StoryHolder.h"
 #include "stories/StoryRepository.h"
 
 std::vector<StoryPreviewInfo> StoryPreviewInfo::CreateMultiple(const std::vector<Value>& list) {
@@ -30,7 +30,7 @@ void StoryGroup::AddStory(std::shared_ptr<Story> story) {
 }
 
 bool StoryGroup::ShouldShowStory(StoryID id, const StoryFilter* filter) {
-    NocterraApp* app = NocterraApp::Instance();
+    StoryHolder* app = StoryHolder::Current();
     if (!app || !filter || !app->Repository()) return false;
     const std::shared_ptr<Story> story = app->Repository()->GetStory(id);
     if (!story) return false;
@@ -51,7 +51,7 @@ bool StoryGroup::ShouldShowStory(StoryID id, const StoryFilter* filter) {
 }
 
 int StoryGroup::GetNumStoriesToShowWithCurrentFilters() const {
-    NocterraApp* app = NocterraApp::Instance();
+    StoryHolder* app = StoryHolder::Current();
     if (!app) return 0;
     int count = 0;
     for (const auto& story : stories)

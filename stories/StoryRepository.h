@@ -9,10 +9,10 @@
 #include <span>
 #include <vector>
 
+#include "core/KelvaneLanguage.h"
 #include "stories/Story.h"
 #include "stories/StoryGroup.h"
 #include "stories/StoryTable.h"
-#include "texts/KelvaneLanguage.h"
 
 class StoryRepository {
 public:

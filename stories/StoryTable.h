@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/KelvaneLanguage.h"
 #include "stories/StoryID.h"
-#include "texts/KelvaneLanguage.h"
 
 struct StoryTableEntry {
     StoryID id;

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "core/KelvaneApp.h"
-#include "engine/base/Log.h"
 #include "texts/TextProvider.h"
 
 namespace {
@@ -21,14 +20,6 @@ AboutBlock Block(const char* textId, std::string details = "", std::string url =
     return AboutBlock(TextProvider::GetText(textId), std::move(details), std::move(url));
 }
 } // namespace
-
-AboutBlock::AboutBlock(std::string text, std::string detailsText, std::string url)
-    : Text(std::move(text)), DetailsText(std::move(detailsText)), Url(std::move(url)) {
-    // A row carries details or an address, not both; one with both still shows its details.
-    if (!DetailsText.empty() && !Url.empty()) engine::Log::Error("AboutBlock. Error for " + Text);
-    if (!DetailsText.empty() && DetailsText != TextProvider::COPY_LOG_TOKEN)
-        Text += " - " + TextProvider::FormatLink(TextProvider::GetText("AboutViewDetails"));
-}
 
 std::vector<AboutBlock> TextProvider::GetAboutBlocks(const std::string& appName, const std::string& thanks,
                                                      const std::vector<AboutBlock>* extraBlocksContent) {

@@ -1,8 +1,9 @@
+#include "core/KelvaneLanguage.h"
 #include "texts/AppTextProvider.h"
-#include "texts/KelvaneLanguage.h"
 
 #include "core/KelvaneApp.h"
 #include "engine/text/Utf16.h"
+#include "texts/KelvaneLanguageTools.h"
 #include "texts/TextProvider.h"
 #include "texts/data/TextTables.h"
 

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/KelvaneApp.h"
+#include "core/KelvaneHooks.h"
 #include "core/KelvaneTools.h"
 #include "engine/ui/Label.h"
 #include "texts/data/TextTables.h"
@@ -99,3 +100,12 @@ void TextProvider::Start() { UpdateText(); }
 void TextProvider::UpdateText() {
     if (engine::Label* label = textComponent.Get()) label->text = GetText(idText);
 }
+
+namespace {
+// The framework's records (about rows, app records) take their texts from this lookup.
+[[maybe_unused]] const bool kTextHooksRegistered = [] {
+    KelvaneHooks::Register().text = [](std::string_view id) { return TextProvider::GetText(id); };
+    KelvaneHooks::Register().link = [](std::string_view text) { return TextProvider::FormatLink(text); };
+    return true;
+}();
+} // namespace

@@ -14,9 +14,9 @@
 
 #include <vector>
 
+#include "core/AboutBlock.h"
+#include "core/KelvaneLanguage.h"
 #include "engine/core/Object.h"
-#include "screens/secondary/AboutBlock.h"
-#include "texts/KelvaneLanguage.h"
 
 namespace engine {
 class Label;
@@ -39,7 +39,7 @@ public:
 
     // ---- the about screen ----
     // The details token of the copy-log row.
-    static constexpr const char* COPY_LOG_TOKEN = "{link/log}";
+    static constexpr const char* COPY_LOG_TOKEN = AboutBlock::COPY_LOG_TOKEN;
     // The Apache licence appendix's copyright line, its fields left unfilled.
     static constexpr const char* APACHE_COPYRIGHT_PLACEHOLDER = "Copyright [yyyy] [name of copyright owner]";
     // The rows of the about screen in the current language: copyright, thanks (when not

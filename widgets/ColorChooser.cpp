@@ -5,7 +5,7 @@
 
 #include "core/KelvaneColorTools.h"
 #include "core/KelvaneTools.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
 
 namespace {
 // A channel to 8 bits: clamped to 0..1, times 255, to the nearest integer with halves to even.

@@ -1,8 +1,5 @@
 #include "widgets/KelvaneDataImporterExporter.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <cmath>
 
 #include "core/KelvaneColorTools.h"
@@ -12,28 +9,6 @@
 #include "widgets/Conversions.h"
 
 namespace {
-
-// Unicode white space (the White_Space property: ASCII tab to carriage return and space,
-// U+0085, the no-break and other spaces, the line and paragraph separators).
-std::string_view TrimWhiteSpace(std::string_view text) {
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    int32_t begin = 0, end = static_cast<int32_t>(text.size());
-    while (begin < end) {
-        int32_t next = begin;
-        UChar32 c = 0;
-        U8_NEXT(s, next, end, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        begin = next;
-    }
-    while (end > begin) {
-        int32_t previous = end;
-        UChar32 c = 0;
-        U8_PREV(s, begin, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin));
-}
 
 bool BreaksLine(std::string_view text) { return text.find_first_of("\n\r") != std::string_view::npos; }
 
@@ -101,7 +76,7 @@ std::string KelvaneDataImporterExporter::ReadNextLineFromData(std::string_view d
     if (end == std::string_view::npos) end = data.size();
     const std::string_view line = data.substr(cursor, end - cursor);
     cursor = end + 1;
-    return std::string(TrimWhiteSpace(line));
+    return std::string(engine::TrimWhiteSpace(line));
 }
 
 bool KelvaneDataImporterExporter::ReadPairFromString(std::string_view line, std::string& key, std::string& value) const {

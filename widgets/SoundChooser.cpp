@@ -5,7 +5,7 @@
 #include "audio/KelvaneAudioManager.h"
 #include "core/KelvaneApp.h"
 #include "core/KelvaneTools.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
 #include "texts/TextProvider.h"
 
 // ---- a row ----

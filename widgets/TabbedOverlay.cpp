@@ -1,7 +1,7 @@
 #include "widgets/TabbedOverlay.h"
 
 #include "engine/platform/Input.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
 
 // ---- the frame ----
 

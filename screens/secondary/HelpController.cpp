@@ -1,7 +1,7 @@
 #include "screens/secondary/HelpController.h"
 
-#include "core/NocterraApp.h"
-#include "core/Tools.h"
+#include "product/NocterraApp.h"
+#include "product/Tools.h"
 #include "stories/Story.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
 #include "screens/secondary/HelpController.h"
 #include "screens/secondary/InterfaceAbout.h"
 #include "screens/secondary/InterfaceApps.h"

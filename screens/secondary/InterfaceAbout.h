@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
+#include "core/AboutBlock.h"
 #include "core/InterfaceScene.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiBasics.h"
-#include "screens/secondary/AboutBlock.h"
 
 class AboutBlockController : public engine::Component {
 public:

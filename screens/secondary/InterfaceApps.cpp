@@ -70,3 +70,19 @@ void InterfaceApps::ClickBack() {
     const std::string scene = app ? app->SceneToReturnFromApps() : std::string();
     KelvaneApp::LoadAppScene(scene.empty() ? std::string(KelvaneApp::START_SCENE_NAME) : scene);
 }
+
+std::shared_ptr<engine::Sprite> InterfaceApps::AppIcon(AppInfo::AppId id) const {
+    switch (id) {
+    case AppInfo::AppId::Sablewind: return iconSablewind;
+    case AppInfo::AppId::Nocterra: return iconNocterra;
+    case AppInfo::AppId::Marlpit: return iconMarlpit;
+    case AppInfo::AppId::Gorseway: return iconGorseway;
+    case AppInfo::AppId::Kestrelon: return iconKestrelon;
+    case AppInfo::AppId::Wrenfold: return iconWrenfold;
+    case AppInfo::AppId::Oxbowline: return iconOxbowline;
+    case AppInfo::AppId::Quillmark: return iconQuillmark;
+    case AppInfo::AppId::Rookery: return iconRookery;
+    case AppInfo::AppId::Velloria: return iconVelloria;
+    }
+    return nullptr;
+}

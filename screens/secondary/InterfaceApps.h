@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/AppInfo.h"
 #include "core/InterfaceScene.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiBasics.h"
-#include "screens/secondary/AppInfo.h"
 
 class SlotAppController : public engine::Component {
 public:
@@ -33,7 +33,7 @@ public:
     void InitializeSlotText(const std::string& value);
 };
 
-class InterfaceApps : public InterfaceScene {
+class InterfaceApps : public InterfaceScene, public AppInfo::Icons {
 public:
     engine::Ref<engine::Object> content;
     engine::Ref<engine::RectTransform> listViewport;
@@ -52,6 +52,8 @@ public:
 
     // Loads the scene stored by the app object for the way back ("Start" when none).
     void ClickBack();
+    // The icon field of the app.
+    std::shared_ptr<engine::Sprite> AppIcon(AppInfo::AppId id) const override;
     // The rows built at the start, in list order.
     const std::vector<engine::Ref<engine::Object>>& Rows() const { return rows; }
 

@@ -1,7 +1,7 @@
 #include "screens/secondary/InterfaceHowTo.h"
 
-#include "core/NocterraApp.h"
 #include "engine/platform/Input.h"
+#include "product/NocterraApp.h"
 
 void InterfaceHowTo::Start() {
     InterfaceScene::Start();

@@ -1,8 +1,8 @@
 #include "screens/secondary/InterfaceMenu.h"
 
-#include "core/NocterraApp.h"
-#include "core/Tools.h"
 #include "engine/platform/Input.h"
+#include "product/NocterraApp.h"
+#include "product/Tools.h"
 #include "stories/StoryFilter.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "engine/core/Engine.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
 #include "screens/secondary/InterfaceMenu.h"
 #include "screens/secondary/MenuScenes.h"
 #include "stories/Story.h"

@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
 
 namespace {
 constexpr float kFadeSeconds = 0.25f;

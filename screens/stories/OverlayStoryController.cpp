@@ -2,14 +2,15 @@
 
 #include "android/KelvaneShare.h"
 #include "audio/NocterraAudioManager.h"
+#include "core/KelvaneLanguage.h"
 #include "core/KelvaneTools.h"
-#include "core/NocterraApp.h"
-#include "screens/SceneKit.h"
-#include "core/Tools.h"
+#include "kit/SceneKit.h"
+#include "product/NocterraApp.h"
+#include "product/Tools.h"
 #include "screens/stories/InterfaceStories.h"
 #include "stories/Story.h"
 #include "stories/StoryFilter.h"
-#include "texts/KelvaneLanguage.h"
+#include "texts/KelvaneLanguageTools.h"
 #include "texts/TextProvider.h"
 
 void OverlayStoryController::Initialize(std::shared_ptr<Story> newStory, InterfaceStories* screen, StoryThumbController* thumb) {

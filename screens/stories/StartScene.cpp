@@ -1,13 +1,13 @@
 #include "android/KelvaneShare.h"
 #include "audio/NocterraAudioManager.h"
-#include "core/NocterraApp.h"
+#include "core/KelvaneHooks.h"
 #include "core/StartCover.h"
 #include "engine/core/Engine.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
+#include "product/NocterraApp.h"
 #include "screens/stories/FadingSceneController.h"
 #include "screens/stories/InterfaceStart.h"
 #include "screens/stories/StoryScenes.h"
-#include "simulator/NocterraSimulator.h"
 #include "texts/TextProvider.h"
 
 using engine::Alignment;
@@ -45,8 +45,9 @@ void BuildPersistentObjects() {
     BuildAppObject();
     Object::Create("ClickCorrector")->AddComponent<ClickCorrector>();
     Object::Create("Toast")->AddComponent<KelvaneToast>();
-    // The store-capture tour's object: it never runs in this build (IsAvailable answers no).
-    if (!KelvaneSimulator::Instance()) Object::Create("Simulator")->AddComponent<NocterraSimulator>();
+    // The store-capture tour's object, which the simulator registers: it never runs in this
+    // build (IsAvailable answers no).
+    KelvaneHooks::CreateSimulator();
     // The clips are decoded once per run: a reloaded first scene brings no second manager.
     if (!KelvaneAudioManager::Instance()) {
         auto* audio = Object::Create("AudioManager")->AddComponent<NocterraAudioManager>();

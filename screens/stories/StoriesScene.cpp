@@ -1,7 +1,7 @@
 #include "android/KelvaneShare.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
 #include "screens/stories/FadingSceneController.h"
 #include "screens/stories/InterfaceStories.h"
 #include "screens/stories/OverlayStoryController.h"

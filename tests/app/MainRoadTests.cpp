@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "core/NocterraApp.h"
-#include "core/Tools.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiBasics.h"
+#include "product/NocterraApp.h"
+#include "product/Tools.h"
 #include "screens/secondary/InterfaceMenu.h"
 #include "screens/stories/InterfaceStart.h"
 #include "screens/stories/InterfaceStories.h"

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "core/NocterraApp.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
+#include "product/NocterraApp.h"
 #include "stories/Story.h"
 #include "support/NocterraTest.h"
 

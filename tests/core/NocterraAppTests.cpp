@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/NocterraApp.h"
+#include "core/AppInfo.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/android/Bridge.h"
 #include "engine/prefs/Prefs.h"
-#include "screens/secondary/AppInfo.h"
+#include "product/NocterraApp.h"
 #include "stories/StoryFilter.h"
 #include "stories/StoryRepository.h"
 #include "support/NocterraTest.h"

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "android/KelvaneShare.h"
+#include "core/AppInfo.h"
 #include "core/KelvaneTools.h"
-#include "core/NocterraApp.h"
 #include "core/StartCover.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -18,7 +18,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/PointerTools.h"
-#include "screens/secondary/AppInfo.h"
+#include "product/NocterraApp.h"
 #include "screens/secondary/ExternalLink.h"
 #include "screens/secondary/InfoScenes.h"
 #include "screens/secondary/InterfaceAbout.h"

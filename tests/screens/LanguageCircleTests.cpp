@@ -10,9 +10,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Layout.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
+#include "screens/secondary/InterfaceLanguage.h"
 #include "support/SceneTest.h"
-#include "texts/InterfaceLanguage.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include <functional>
 #include <map>
 
-#include "core/NocterraApp.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/PointerTools.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
+#include "product/NocterraApp.h"
+#include "screens/secondary/InterfaceLanguage.h"
 #include "screens/secondary/InterfaceMenu.h"
 #include "screens/secondary/MenuScenes.h"
 #include "screens/stories/InterfaceStart.h"
@@ -18,7 +19,6 @@
 #include "stories/StoryRepository.h"
 #include "support/SceneTest.h"
 #include "support/TestProduct.h"
-#include "texts/InterfaceLanguage.h"
 #include "texts/TextProvider.h"
 
 using engine::Object;

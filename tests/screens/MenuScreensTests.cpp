@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "audio/NocterraAudioManager.h"
-#include "core/NocterraApp.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/PointerTools.h"
+#include "product/NocterraApp.h"
 #include "screens/secondary/InterfaceMenu.h"
 #include "screens/secondary/MenuScenes.h"
 #include "screens/stories/InterfaceStart.h"

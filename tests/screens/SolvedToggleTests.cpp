@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/NocterraApp.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Layout.h"
+#include "product/NocterraApp.h"
 #include "screens/stories/InterfaceStart.h"
 #include "screens/stories/InterfaceStories.h"
 #include "screens/stories/OverlayStoryController.h"

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "core/NocterraApp.h"
+#include "core/KelvaneLanguage.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/PointerTools.h"
+#include "product/NocterraApp.h"
 #include "screens/stories/InterfaceStart.h"
 #include "screens/stories/InterfaceStories.h"
 #include "screens/stories/OverlayStoryController.h"
@@ -14,7 +15,6 @@
 #include "stories/StoryGroup.h"
 #include "stories/StoryRepository.h"
 #include "support/SceneTest.h"
-#include "texts/KelvaneLanguage.h"
 
 using engine::Prefs;
 using engine::Vector2;

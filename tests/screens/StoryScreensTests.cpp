@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "audio/NocterraAudioManager.h"
-#include "core/NocterraApp.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
@@ -12,6 +11,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "product/NocterraApp.h"
 #include "screens/stories/InterfaceStart.h"
 #include "screens/stories/InterfaceStories.h"
 #include "screens/stories/OverlayStoryController.h"

@@ -13,12 +13,12 @@
 
 #include "audio/KelvaneAudioManager.h"
 #include "audio/NocterraAudioManager.h"
-#include "core/NocterraApp.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
+#include "product/NocterraApp.h"
 #include "screens/secondary/HelpController.h"
 #include "screens/secondary/InfoScenes.h"
 #include "screens/secondary/InterfaceHowTo.h"
@@ -33,6 +33,7 @@
 #include "stories/StoryGroup.h"
 #include "stories/StoryRepository.h"
 #include "support/TestProduct.h"
+#include "texts/KelvaneLanguageTools.h"
 #include "texts/TextProvider.h"
 
 namespace fs = std::filesystem;

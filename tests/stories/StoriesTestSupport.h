@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "content/fixtures/FixtureStoryTables.h"
-#include "core/NocterraApp.h"
+#include "core/KelvaneLanguage.h"
 #include "engine/prefs/Prefs.h"
+#include "product/NocterraApp.h"
 #include "stories/StoryRepository.h"
 #include "support/TestEngine.h"
-#include "texts/KelvaneLanguage.h"
+#include "texts/KelvaneLanguageTools.h"
 
 class StoriesTest : public EngineTest {
 protected:

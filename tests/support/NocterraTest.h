@@ -4,7 +4,7 @@
 // the product state before the real screens are in the scene.
 #pragma once
 
-#include "core/NocterraApp.h"
+#include "product/NocterraApp.h"
 #include "support/TestProduct.h"
 
 class NocterraTest : public EngineTest {

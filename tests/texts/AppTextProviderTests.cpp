@@ -3,6 +3,7 @@
 #include "engine/text/Utf16.h"
 #include "stories/StoriesTestSupport.h"
 #include "texts/AppTextProvider.h"
+#include "texts/KelvaneLanguageTools.h"
 #include "texts/TextProvider.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "texts/KelvaneLanguage.h"
+#include "texts/KelvaneLanguageTools.h"
 
 using K = KelvaneLanguage;
 using T = KelvaneLanguageTools;

@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "stories/StoriesTestSupport.h"
 #include "support/TestProduct.h"
+#include "texts/KelvaneLanguageTools.h"
 #include "texts/TextProvider.h"
 #include "texts/data/TextTables.h"
 

@@ -12,7 +12,7 @@
 #include "engine/platform/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/PointerTools.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
 #include "support/TestProduct.h"
 #include "widgets/ColorChooser.h"
 #include "widgets/SoundChooser.h"

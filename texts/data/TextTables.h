@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "texts/KelvaneLanguage.h"
+#include "core/KelvaneLanguage.h"
 
 namespace TextTables {
 

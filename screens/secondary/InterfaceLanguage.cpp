@@ -1,10 +1,11 @@
-#include "texts/InterfaceLanguage.h"
+#include "screens/secondary/InterfaceLanguage.h"
 
-#include "core/NocterraApp.h"
-#include "core/Tools.h"
 #include "engine/platform/Input.h"
+#include "product/NocterraApp.h"
+#include "product/Tools.h"
 #include "stories/StoryRepository.h"
 #include "texts/AppTextProvider.h"
+#include "texts/KelvaneLanguageTools.h"
 #include "texts/TextProvider.h"
 
 // ---- one entry ----

@@ -1,4 +1,4 @@
-// core/Tools.h
+// product/Tools.h
 //
 // The product's small helpers and its scene names.
 #pragma once

@@ -1,9 +1,9 @@
-#include "core/NocterraApp.h"
+#include "product/NocterraApp.h"
 
 #include "android/KelvaneToolsPlugin.h"
-#include "core/Tools.h"
+#include "core/AppInfo.h"
 #include "engine/prefs/Prefs.h"
-#include "screens/secondary/AppInfo.h"
+#include "product/Tools.h"
 #include "stories/StoryFilter.h"
 #include "stories/StoryGroup.h"
 #include "stories/StoryRepository.h"

@@ -1,8 +1,7 @@
-#include "screens/secondary/AppInfo.h"
+#include "core/AppInfo.h"
 
 #include "core/KelvaneApp.h"
-#include "screens/secondary/InterfaceApps.h"
-#include "texts/TextProvider.h"
+#include "core/KelvaneHooks.h"
 
 namespace {
 
@@ -33,22 +32,6 @@ const AppRow* Row(AppInfo::AppId id) {
     return i >= 0 && i < AppInfo::APP_ID_COUNT ? &kApps[i] : nullptr;
 }
 
-std::shared_ptr<engine::Sprite> Icon(AppInfo::AppId id, const InterfaceApps& screen) {
-    switch (id) {
-    case AppInfo::AppId::Sablewind: return screen.iconSablewind;
-    case AppInfo::AppId::Nocterra: return screen.iconNocterra;
-    case AppInfo::AppId::Marlpit: return screen.iconMarlpit;
-    case AppInfo::AppId::Gorseway: return screen.iconGorseway;
-    case AppInfo::AppId::Kestrelon: return screen.iconKestrelon;
-    case AppInfo::AppId::Wrenfold: return screen.iconWrenfold;
-    case AppInfo::AppId::Oxbowline: return screen.iconOxbowline;
-    case AppInfo::AppId::Quillmark: return screen.iconQuillmark;
-    case AppInfo::AppId::Rookery: return screen.iconRookery;
-    case AppInfo::AppId::Velloria: return screen.iconVelloria;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 AppInfo::AppInfo(std::string androidUrl, std::string iosUrl, std::string name, std::string description,
@@ -56,12 +39,12 @@ AppInfo::AppInfo(std::string androidUrl, std::string iosUrl, std::string name, s
     : IosUrl(std::move(iosUrl)), AndroidUrl(std::move(androidUrl)), Name(std::move(name)),
       Description(std::move(description)), Image(std::move(image)) {}
 
-std::shared_ptr<AppInfo> AppInfo::Create(AppId id, const InterfaceApps* interfaceApps) {
+std::shared_ptr<AppInfo> AppInfo::Create(AppId id, const Icons* icons) {
     const AppRow* row = Row(id);
     if (!row) return nullptr;
     const std::string name = row->name;
     const std::string ios = *row->iosId ? std::string(kIosAppPage) + row->iosId : std::string();
     return std::make_shared<AppInfo>(std::string(KelvaneApp::STORE_APP_DETAILS) + row->androidPackage, ios,
-                                     TextProvider::GetText("AppName" + name), TextProvider::GetText("AppDesc" + name),
-                                     interfaceApps ? Icon(id, *interfaceApps) : nullptr);
+                                     KelvaneHooks::Text("AppName" + name), KelvaneHooks::Text("AppDesc" + name),
+                                     icons ? icons->AppIcon(id) : nullptr);
 }

@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
+#include "screens/secondary/InterfaceLanguage.h"
 #include "screens/secondary/MenuScenes.h"
-#include "texts/InterfaceLanguage.h"
 
 using engine::Alignment;
 using engine::Object;

@@ -1,4 +1,4 @@
-// texts/InterfaceLanguage.h
+// screens/secondary/InterfaceLanguage.h
 //
 // The language screen, scene "Language": one entry per offered language, in the product's
 // order, labelled with the language's own name (and, in this product, its story count); the
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/InterfaceScene.h"
+#include "core/KelvaneLanguage.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiBasics.h"
-#include "texts/KelvaneLanguage.h"
 
 // One language entry: a toggle and a label with a button over it.
 class LanguageToggleController : public engine::Component {

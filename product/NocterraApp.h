@@ -1,4 +1,4 @@
-// core/NocterraApp.h
+// product/NocterraApp.h
 //
 // The product's app object: this product's answers to the framework's hooks, the state that
 // outlives a screen (stories, filter, selected group, scroll positions, return scenes, music
@@ -9,13 +9,14 @@
 #include <string>
 
 #include "core/KelvaneApp.h"
+#include "stories/StoryHolder.h"
 #include "stories/StoryID.h"
 
 class StoryRepository;
 class StoryFilter;
 class StoryGroup;
 
-class NocterraApp : public KelvaneApp {
+class NocterraApp : public KelvaneApp, public StoryHolder {
 public:
     static constexpr const char* STORIES = "stories";
     static constexpr const char* ALREADYCHECKED = "alreadychecked";
@@ -51,9 +52,9 @@ public:
     // ---- state ----
     void InitializeRepository();
     bool IsSharingAllowed() const { return true; }
-    StoryRepository* Repository() const { return repository.get(); }
+    StoryRepository* Repository() const override { return repository.get(); }
     std::shared_ptr<StoryRepository> RepositoryShared() const { return repository; }
-    StoryFilter* Filter() const { return filter.get(); }
+    StoryFilter* Filter() const override { return filter.get(); }
     const std::shared_ptr<StoryGroup>& LastSelectedGroup() const { return lastSelectedGroup; }
     void SetLastSelectedGroup(std::shared_ptr<StoryGroup> group) { lastSelectedGroup = std::move(group); }
     float StoryGroupListScrollLevel() const { return storyGroupListScrollLevel; }
@@ -70,8 +71,8 @@ public:
     void SetShowHowTo(bool value);
 
     // ---- solved marks, keyed by the id's member name ----
-    bool IsStoryAlreadyChecked(StoryID id);
-    void SetStoryAlreadyChecked(StoryID id, bool alreadyChecked);
+    bool IsStoryAlreadyChecked(StoryID id) override;
+    void SetStoryAlreadyChecked(StoryID id, bool alreadyChecked) override;
 
 protected:
     void Awake() override;

@@ -1,4 +1,4 @@
-#include "screens/SceneKit.h"
+#include "kit/SceneKit.h"
 
 #include "core/KelvaneColorTools.h"
 #include "core/StartCover.h"

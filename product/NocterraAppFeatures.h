@@ -1,4 +1,4 @@
-// core/NocterraAppFeatures.h
+// product/NocterraAppFeatures.h
 #pragma once
 
 #include "core/AppFeatures.h"

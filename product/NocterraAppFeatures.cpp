@@ -1,4 +1,4 @@
-#include "core/NocterraAppFeatures.h"
+#include "product/NocterraAppFeatures.h"
 
 KELVANE_REGISTER_APP_FEATURES(NocterraAppFeatures);
 

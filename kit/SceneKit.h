@@ -1,4 +1,4 @@
-// screens/SceneKit.h
+// kit/SceneKit.h
 //
 // The building blocks the scene builders make their screens from, in one visual style:
 // portrait canvas 1080 x 1920, ground in the app colour, content inside the safe-area panel,

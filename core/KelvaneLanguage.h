@@ -1,16 +1,14 @@
-// texts/KelvaneLanguage.h
+// core/KelvaneLanguage.h
 //
 // The languages the framework knows, and the tables that turn them into codes and back.
+// KelvaneLanguageTools (texts/KelvaneLanguageTools.h) adds what a language change does to the
+// texts.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/platform/Application.h"
-
-class TextProvider;
 
 enum class KelvaneLanguage : int {
     Bengali = 0, Bulgarian = 1, Catalan = 2, SimplifiedChinese = 3, TraditionalChinese = 4,
@@ -21,7 +19,7 @@ enum class KelvaneLanguage : int {
     Unknown = 30, Vietnamese = 31,
 };
 
-class KelvaneLanguageTools {
+class KelvaneLanguageCodes {
 public:
     // The stored code of a language; English, Latvian, Unknown and values outside the
     // enumeration give defaultValue.
@@ -33,8 +31,4 @@ public:
     static KelvaneLanguage Convert(engine::SystemLanguage language);
     // The localisation code of an iOS property list; empty where there is none.
     static std::string GetPListLanguageCode(KelvaneLanguage language);
-    // The current language is written in ideograms (both Chinese forms and Japanese).
-    static bool IsCurrentlyIdeogram();
-    // Refills every given text component in the language now current, in order.
-    static void ReloadSceneTexts(std::span<TextProvider* const> sceneTexts);
 };

@@ -1,4 +1,4 @@
-// screens/secondary/AppInfo.h
+// core/AppInfo.h
 #pragma once
 
 #include <memory>
@@ -7,8 +7,6 @@
 namespace engine {
 struct Sprite;
 }
-
-class InterfaceApps;
 
 // One app of the maker, as the other-apps screen presents it.
 class AppInfo {
@@ -19,6 +17,13 @@ public:
     };
     static constexpr int APP_ID_COUNT = 10;
 
+    // Where the apps' icons come from: the other-apps screen holds one for each app.
+    class Icons {
+    public:
+        virtual ~Icons() = default;
+        virtual std::shared_ptr<engine::Sprite> AppIcon(AppId id) const = 0;
+    };
+
     AppInfo() = default;
     // The Android address comes first.
     AppInfo(std::string androidUrl, std::string iosUrl, std::string name, std::string description,
@@ -26,7 +31,7 @@ public:
 
     // The record of an app in the current language, its icon taken from the screen (none
     // without a screen); null for a value that is no member of AppId.
-    static std::shared_ptr<AppInfo> Create(AppId id, const InterfaceApps* interfaceApps);
+    static std::shared_ptr<AppInfo> Create(AppId id, const Icons* icons);
 
     std::string IosUrl;        // the app's page in the iOS store; empty for none
     std::string AndroidUrl;    // the app's page in the Android store

@@ -1,4 +1,4 @@
-#include "core/Tools.h"
+#include "product/Tools.h"
 
 #include "engine/core/Task.h"
 #include "engine/resources/Resources.h"
