@@ -10,7 +10,10 @@ function(nocterra_add_fuzz_targets)
   # alone (clang 14 fails on some files given coverage and UBSan together).
   file(GLOB widgets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/widgets/*.cpp")
   set_source_files_properties(${widgets} "${CMAKE_SOURCE_DIR}/core/KelvaneColorTools.cpp"
-    TARGET_DIRECTORY nocterra_system PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+    TARGET_DIRECTORY nocterra_widgets PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+  # The Unicode rules the record reader trims its fields by.
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/engine/text/Utf16.cpp"
+    TARGET_DIRECTORY engine_text PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/fuzz/*Fuzz.cpp")
   add_custom_target(fuzz_targets)
   foreach(source IN LISTS sources)

@@ -9,6 +9,7 @@ packages=(
   libglib2.0-dev uuid-dev zlib1g-dev libpng-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin pngquant fonts-noto-core fonts-noto-ui-core fonts-noto-cjk
+  python3     # tools/layers/check.py: the include-graph check
   xdg-utils   # xdg-open: the game's store and mail links open in the desktop's browser and mail program
 )
 missing=()

@@ -38,6 +38,10 @@ ENGINE_ONLY = [
     (re.compile(r"^unicode/"), "ICU"),
 ]
 
+# Top-level folders outside the layers: the tests, tools and data around the program. Any
+# other top-level folder that holds sources must be in a layer.
+OUTSIDE = {"tests", "bench", "fuzz", "tools", "content", "assets", "scripts", "cmake"}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE = (".h", ".hpp", ".cpp", ".cc")
 
@@ -58,6 +62,13 @@ def scan(root):
     direct uses of engine-only libraries."""
     edges, unplaced, foreign = {}, set(), []
     tops = sorted({f.split("/")[0] for _, fs in LAYERS for f in fs})
+    for entry in sorted(os.listdir(root)):
+        path = os.path.join(root, entry)
+        if (entry in tops or entry in OUTSIDE or entry.startswith((".", "build")) or not os.path.isdir(path)
+                or os.path.exists(os.path.join(path, "CMakeCache.txt"))):
+            continue
+        if any(f.endswith(SOURCE) for _, _, files in os.walk(path) for f in files):
+            unplaced.add(entry)
     for top in tops:
         for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
             dirnames.sort()
@@ -171,7 +182,7 @@ def main():
             print("  %s" % name)
             for folder in folders:
                 targets = sorted(edges[folder], key=lambda t: (-(layer_of(t) or (0,))[0], t))
-                print("    %-20s -> %s" % (folder, ", ".join(targets) if targets else "(nothing)"))
+                print("    %-24s -> %s" % (folder, ", ".join(targets) if targets else "(nothing)"))
         count = sum(len(t) for t in edges.values())
         print("%d folders, %d edges between them" % (len(edges), count))
     if problems:
