@@ -1,4 +1,4 @@
-# nocterra_layer(<target> <STATIC|OBJECT> FOLDERS <folder>... [LINKS <target>...])
+# layer_library(<target> <STATIC|OBJECT> FOLDERS <folder>... [LINKS <target>...])
 #
 # A library of the layered tree: the sources of its folders (with their subfolders), linked
 # to the libraries below it. Its consumers reach its headers, by their paths from the source
@@ -6,7 +6,7 @@
 # tree that shows only its folders. A source sees its own library's folders and those of the
 # libraries it links, so an include that runs upward finds no file and fails the build.
 # tools/layers/check.py checks the same graph between folders, within a library too.
-function(nocterra_layer target kind)
+function(layer_library target kind)
   cmake_parse_arguments(PARSE_ARGV 2 LAYER "" "" "FOLDERS;LINKS")
   set(view "${CMAKE_BINARY_DIR}/layers/${target}")
   set(sources "")
