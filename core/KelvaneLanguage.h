@@ -1,8 +1,6 @@
 // core/KelvaneLanguage.h
 //
 // The languages the framework knows, and the tables that turn them into codes and back.
-// KelvaneLanguageTools (texts/KelvaneLanguageTools.h) adds what a language change does to the
-// texts.
 #pragma once
 
 #include <string>

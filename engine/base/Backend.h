@@ -8,9 +8,9 @@
 namespace engine {
 
 // What an engine runs on: the frame loop that steps it and the machine around it. The
-// program picks one (engine/backends: a window or headless) and names it in the engine's
-// configuration. An engine without one, as in the tests, behaves as a headless one: it never
-// reaches the machine.
+// program picks one (a window, or headless) and names it in the engine's configuration. An
+// engine without one, as in the tests, behaves as a headless one: it never reaches the
+// machine.
 class Backend {
 public:
     virtual ~Backend() = default;
