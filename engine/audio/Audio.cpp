@@ -60,14 +60,14 @@ struct AudioSystem {
     std::vector<int16_t> scratch;
     LPALCRENDERSAMPLESSOFT render = nullptr;
     std::future<std::string> opening;   // the warning or error to log, made on the worker
-    bool window = false;
+    bool soundDevice = false;   // the backend plays on the machine's device
     bool open = false;
     int ticks = 0;
     std::vector<std::weak_ptr<AudioClip>> waiting;   // clips whose sound is not on the device yet
 
     AudioSystem() {
         Engine& e = Engine::Current();
-        window = e.Config().backend && e.Config().backend->UsesSoundDevice();
+        soundDevice = e.Config().backend && e.Config().backend->UsesSoundDevice();
         QuietSoundLibraries();
         e.AddPhaseHook(Phase::Audio, [this] { Tick(); });
     }
@@ -75,12 +75,12 @@ struct AudioSystem {
     // The device is opened, and long clips decoded, once the first frame is on the screen (the
     // audio step of the frame after it), unless something needs them sooner.
     void StartOpening() {
-        if (!opening.valid() && !open) opening = std::async(std::launch::async, [this] { return Open(window); });
+        if (!opening.valid() && !open) opening = std::async(std::launch::async, [this] { return Open(soundDevice); });
     }
 
-    std::string Open(bool window) {
+    std::string Open(bool onDevice) {
         std::string message;
-        if (window) {
+        if (onDevice) {
             device = alcOpenDevice(nullptr);
             if (device) context = alcCreateContext(device, nullptr);
             if (!context && device) {

@@ -98,7 +98,6 @@ std::string LocaleFromEnvironment() {
     return "";
 }
 
-
 struct WindowParts {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
