@@ -6,7 +6,8 @@
 // unchanged screen costs nothing, and something opening over an unchanged screen costs only
 // itself. While the screen changes above a part that does not (a card animating over the
 // story list), it keeps a copy of the pixels the unchanged part drew and starts from there.
-// What later opaque steps paint over is left out (and not put back from the copy).
+// What later opaque steps paint over is left out (and not put back from the copy). What to
+// draw and what to put back is decided by render/FramePlan; the composer carries it out.
 //
 // Steps name their pixels by serial number, never by address, so a step of a freed picture
 // never equals a step of a new one made at the same address.
@@ -63,7 +64,6 @@ public:
 private:
     static void DrawTurned(SDL_Surface* frame, const DrawStep& step);
     static Uint32 Sample(const DrawStep& step, float x, float y);
-    bool SnapshotFits(const std::vector<DrawStep>& steps) const;
 
     std::vector<DrawStep> shown_;   // what the frame's pixels are
     struct Snapshot {
