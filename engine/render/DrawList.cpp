@@ -113,6 +113,7 @@ void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
         }
     });
     lastDrawn_ = plan.steps.size() - plan.start;
+    lastChanged_ = shown_.empty() || plan.fromKept || plan.start != shown_.size() || plan.steps.size() != shown_.size();
     shown_ = std::move(plan.steps);
 }
 

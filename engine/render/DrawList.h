@@ -57,6 +57,9 @@ public:
 
     // How many steps the last Present drew (for tests and measurements).
     size_t LastDrawn() const { return lastDrawn_; }
+    // Whether the last Present changed the frame's pixels: false when its steps were the ones
+    // the frame already showed.
+    bool LastChanged() const { return lastChanged_; }
 
     // Draws one step as it stands.
     static void Draw(SDL_Surface* frame, const DrawStep& step);
@@ -72,6 +75,7 @@ private:
     };
     std::optional<Snapshot> snapshot_;
     size_t lastDrawn_ = 0;
+    bool lastChanged_ = true;
 };
 
 } // namespace engine::render
