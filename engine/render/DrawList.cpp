@@ -169,6 +169,21 @@ Uint32 FrameComposer::Sample(const DrawStep& step, float x, float y) {
     return out;
 }
 
+void FrameComposer::TurnInto(SDL_Surface* out, const DrawStep& step) {
+    const auto& q = step.toQuad;
+    const SDL_Rect& a = step.area;
+    for (int y = a.y; y < a.y + a.h; ++y) {
+        Uint32* row = Row(out, y);
+        const float py = static_cast<float>(y) + 0.5f;
+        for (int x = a.x; x < a.x + a.w; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float s = q[0] * px + q[1] * py + q[2], t = q[3] * px + q[4] * py + q[5];
+            if (!(s >= 0.f && s < 1.f && t >= 0.f && t < 1.f)) continue;
+            row[x] = Sample(step, step.texels.x + s * step.texels.w - 0.5f, step.texels.y + (1.f - t) * step.texels.h - 0.5f);
+        }
+    }
+}
+
 void FrameComposer::DrawTurned(SDL_Surface* frame, const DrawStep& step) {
     const auto& q = step.toQuad;
     const SDL_Rect& a = step.area;

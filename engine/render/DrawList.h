@@ -63,6 +63,10 @@ public:
 
     // Draws one step as it stands.
     static void Draw(SDL_Surface* frame, const DrawStep& step);
+    // Writes the texels a Turned step samples into `out`, as they are (neither modulated nor
+    // blended), leaving the pixels outside its quad as they were: copying the result over a
+    // frame with the step's colour gives what drawing the step there gives.
+    static void TurnInto(SDL_Surface* out, const DrawStep& step);
 
 private:
     static void DrawTurned(SDL_Surface* frame, const DrawStep& step);
