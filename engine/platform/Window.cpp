@@ -246,7 +246,7 @@ int RunWindow(const WindowOptions& options) {
                     ++g_stats.presents;
                     reshow = false;
                     if (frameLog)
-                        std::fprintf(frameLog, "present %.6f %.3f %d\n", start - began, work * 1000.0, slept ? 1 : 0);
+                        std::fprintf(frameLog, "present %.6f %.3f %d\n", start - began, work * 1000.0, slept ? 1 : 0), std::fflush(frameLog);
                     slept = false;
                 }
                 idle = !input && !mouseDown && !changed && !e.FrameWanted();
