@@ -64,6 +64,7 @@ Object* Engine::NewObject(std::string name, Object* parent) {
 
 void Engine::Register(Component* component) {
     component->order_ = nextOrder_++;
+    unstarted_ = true;
     components_.push_back(component);
     if (constructionDepth_ > 0)
         pendingAwake_.push_back(component);
@@ -87,6 +88,7 @@ void Engine::EndConstruction() {
 }
 
 void Engine::RunStarts() {
+    unstarted_ = false;
     // Index loop: components created by a start step are started in the same phase.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -175,8 +177,16 @@ void Engine::FreeDestroyed() {
                    objects_.end());
 }
 
+void Engine::RequestFrameAt(double realtimeSeconds) { nextWantedAt_ = std::min(nextWantedAt_, realtimeSeconds); }
+
+bool Engine::FrameWanted() const {
+    return requestedLastStep_ || frameRequested_ || unstarted_ || !tasks_.empty() || scenes_.LoadPending() ||
+           FrameWantedAt() <= realtime;
+}
+
 void Engine::Step(float dt, float realDt) {
     if (!(dt >= 0.f)) dt = 0.f;
+
     if (!(realDt >= 0.f)) realDt = dt;
     ++frameCount;
     deltaTime = dt * timeScale;
@@ -201,6 +211,8 @@ void Engine::Step(float dt, float realDt) {
         EndConstruction();
     }
     for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();
+    requestedLastStep_ = std::exchange(frameRequested_, false);
+    wantedAt_ = std::exchange(nextWantedAt_, 1e300);
 }
 
 void Engine::RunFrames(int frames, float dt) {

@@ -91,6 +91,8 @@ void WatchHandlers() {
                                                             : "the link handler was stopped by a signal"));
         return true;
     });
+    // A handler still running is looked at again a little later.
+    if (!State().handlers.empty()) Engine::Current().RequestFrameAt(Engine::Current().realtime + 0.1);
 }
 
 std::string LocaleFromEnvironment() {

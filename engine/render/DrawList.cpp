@@ -113,6 +113,7 @@ void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
         }
     });
     lastDrawn_ = plan.steps.size() - plan.start;
+    lastChanged_ = shown_.empty() || plan.fromKept || plan.start != shown_.size() || plan.steps.size() != shown_.size();
     shown_ = std::move(plan.steps);
 }
 
@@ -166,6 +167,21 @@ Uint32 FrameComposer::Sample(const DrawStep& step, float x, float y) {
         out |= (((top * (256 - fy) + low * fy) + (1u << 15)) >> 16) << k;
     }
     return out;
+}
+
+void FrameComposer::TurnInto(SDL_Surface* out, const DrawStep& step) {
+    const auto& q = step.toQuad;
+    const SDL_Rect& a = step.area;
+    for (int y = a.y; y < a.y + a.h; ++y) {
+        Uint32* row = Row(out, y);
+        const float py = static_cast<float>(y) + 0.5f;
+        for (int x = a.x; x < a.x + a.w; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float s = q[0] * px + q[1] * py + q[2], t = q[3] * px + q[4] * py + q[5];
+            if (!(s >= 0.f && s < 1.f && t >= 0.f && t < 1.f)) continue;
+            row[x] = Sample(step, step.texels.x + s * step.texels.w - 0.5f, step.texels.y + (1.f - t) * step.texels.h - 0.5f);
+        }
+    }
 }
 
 void FrameComposer::DrawTurned(SDL_Surface* frame, const DrawStep& step) {

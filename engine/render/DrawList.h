@@ -57,9 +57,16 @@ public:
 
     // How many steps the last Present drew (for tests and measurements).
     size_t LastDrawn() const { return lastDrawn_; }
+    // Whether the last Present changed the frame's pixels: false when its steps were the ones
+    // the frame already showed.
+    bool LastChanged() const { return lastChanged_; }
 
     // Draws one step as it stands.
     static void Draw(SDL_Surface* frame, const DrawStep& step);
+    // Writes the texels a Turned step samples into `out`, as they are (neither modulated nor
+    // blended), leaving the pixels outside its quad as they were: copying the result over a
+    // frame with the step's colour gives what drawing the step there gives.
+    static void TurnInto(SDL_Surface* out, const DrawStep& step);
 
 private:
     static void DrawTurned(SDL_Surface* frame, const DrawStep& step);
@@ -72,6 +79,7 @@ private:
     };
     std::optional<Snapshot> snapshot_;
     size_t lastDrawn_ = 0;
+    bool lastChanged_ = true;
 };
 
 } // namespace engine::render

@@ -224,8 +224,42 @@ void Painter::Turned(Source* source, const Rect& r, const Affine2& m, SDL_FRect 
         step.pixels = source->Surface();
         step.pixelsSerial = source->Serial();
         step.texels = {uv.x * tw, uv.y * th, uv.w * tw, uv.h * th};
+        if (TurnedCopy(*source, step, x0, y0, x1, y1)) return;
     }
     steps_.push_back(step);
+}
+
+// A textured turned quad as a copy of the quad turned once at this size and angle (sampling
+// every pixel every frame costs far more): the picture has a pixel of margin around the quad,
+// and is placed on whole pixels where the quad lies.
+bool Painter::TurnedCopy(Source& source, const DrawStep& step, float x0, float y0, float x1, float y1) {
+    const auto& q = step.toQuad;
+    const float det = q[0] * q[4] - q[1] * q[3];
+    if (!(std::fabs(det) > 0.f)) return false;
+    const int ox = static_cast<int>(std::floor(x0)) - 1, oy = static_cast<int>(std::floor(y0)) - 1;
+    const int w = static_cast<int>(std::ceil(x1)) - ox + 1, h = static_cast<int>(std::ceil(y1)) - oy + 1;
+    // The map from the picture's pixels: frame pixel (ox + u, oy + v) is its pixel (u, v).
+    std::array<float, 6> local = q;
+    local[2] = q[0] * static_cast<float>(ox) + q[1] * static_cast<float>(oy) + q[2];
+    local[5] = q[3] * static_cast<float>(ox) + q[4] * static_cast<float>(oy) + q[5];
+    const Source::TurnedCopy* turned = source.Turned(local, step.texels, w, h, frame_);
+    if (!turned) return false;
+    // The kept picture lies where its map meets this quad's: (dx, dy) from (ox, oy), rounded.
+    const float dc = turned->c - local[2], df = turned->f - local[5];
+    const int px = ox + static_cast<int>(std::lround((q[4] * dc - q[1] * df) / det));
+    const int py = oy + static_cast<int>(std::lround((q[0] * df - q[3] * dc) / det));
+    const SDL_Rect at{px, py, turned->surface->w, turned->surface->h};
+    const SDL_Rect area = Visible(at);
+    if (area.w <= 0 || area.h <= 0) return true;
+    DrawStep copy;
+    copy.kind = DrawStep::Kind::CopyOver;
+    copy.area = area;
+    copy.colour = step.colour;
+    copy.pixels = turned->surface;
+    copy.pixelsSerial = turned->serial;
+    copy.from = {area.x - at.x, area.y - at.y};
+    steps_.push_back(copy);
+    return true;
 }
 
 // ---- graphics ----

@@ -52,6 +52,7 @@ private:
     void Quad(Source* source, const Rect& r, const Affine2& m, SDL_FRect uv, SDL_Color color, bool snap = false);
     void Upright(Source* source, const SDL_Rect& from, const std::array<Vector2, 4>& corners, SDL_Color color, bool snap);
     void Turned(Source* source, const Rect& r, const Affine2& m, SDL_FRect uv, const std::array<Vector2, 4>& corners, SDL_Color color);
+    bool TurnedCopy(Source& source, const DrawStep& step, float x0, float y0, float x1, float y1);
 
     void DrawImage(Image& image, RectTransform& rt, float alpha);
     void DrawSliced(Source* source, const Sprite& sprite, const Rect& r, const Affine2& m, SDL_Color color);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/PixelOps.h"
 #include "engine/render/Workers.h"
 #include "engine/text/TextLayout.h"
@@ -118,7 +119,34 @@ const Source::Copy* Source::Stretched(const SDL_Rect& r, int w, int h, long long
     return &(stretched_[key] = {out, NextSerial(), frame});
 }
 
+const Source::TurnedCopy* Source::Turned(const std::array<float, 6>& toQuad, const SDL_FRect& texels, int w, int h, long long frame) {
+    const std::array<float, 8> key{toQuad[0], toQuad[1], toQuad[3], toQuad[4], texels.x, texels.y, texels.w, texels.h};
+    if (auto it = turned_.find(key); it != turned_.end()) {
+        it->second.frame = frame;
+        return &it->second;
+    }
+    if (!Inside({0, 0, Width(), Height()}) || w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* out = pool_.Take(w, h);
+    if (!out) return nullptr;
+    for (int y = 0; y < h; ++y) std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch), w, 0u);
+    DrawStep step;
+    step.kind = DrawStep::Kind::Turned;
+    step.area = {0, 0, w, h};
+    step.pixels = surface_;
+    step.toQuad = toQuad;
+    step.texels = texels;
+    FrameComposer::TurnInto(out, step);
+    return &(turned_[key] = {out, NextSerial(), frame, toQuad[2], toQuad[5]});
+}
+
 void Source::DropStretched(long long frame) {
+    for (auto it = turned_.begin(); it != turned_.end();)
+        if (it->second.frame != frame) {
+            pool_.Give(it->second.surface);
+            it = turned_.erase(it);
+        } else {
+            ++it;
+        }
     for (auto it = stretched_.begin(); it != stretched_.end();)
         if (it->second.frame != frame) {
             pool_.Give(it->second.surface);

@@ -97,7 +97,20 @@ public:
     // filled by the job it adds to `jobs`.
     const Copy* Stretched(const SDL_Rect& r, int w, int h, long long frame, std::vector<StretchJob>& jobs);
 
-    // Lets go of the stretched copies not drawn in `frame` (all of them for -1).
+    // A turned or mirrored quad of the source's part `texels` (in texels), drawn once into a
+    // picture of w x h that is clear outside the quad: `toQuad` maps the picture's pixel
+    // centres to the quad as a step's does (render/DrawList). It is kept for every quad of the
+    // same part, size and angle (the same linear part of toQuad), wherever it lies: `c` and
+    // `f` are the picture's own toQuad[2] and toQuad[5], from which the caller places it.
+    struct TurnedCopy {
+        SDL_Surface* surface = nullptr;
+        uint64_t serial = 0;
+        long long frame = 0;
+        float c = 0, f = 0;
+    };
+    const TurnedCopy* Turned(const std::array<float, 6>& toQuad, const SDL_FRect& texels, int w, int h, long long frame);
+    size_t TurnedCount() const { return turned_.size(); }
+    // Lets go of the stretched and turned copies not drawn in `frame` (all of them for -1).
     void DropStretched(long long frame);
 
 private:
@@ -111,6 +124,7 @@ private:
     BufferPool& pool_;
     std::map<std::array<int, 4>, std::optional<Uint32>> uniform_;
     std::map<std::array<int, 6>, Copy> stretched_;
+    std::map<std::array<float, 8>, TurnedCopy> turned_;
 };
 
 class RenderCache {

@@ -46,6 +46,7 @@ struct RenderState {
     };
     std::vector<Capture> captures;
     long long drawn = 0;
+    bool changed = true;
     render::FrameComposer composer;
 
     ~RenderState() { Release(); }
@@ -81,6 +82,7 @@ bool SaveSurface(SDL_Surface* frame, const std::string& path) {
 
 void Draw(RenderState& s, bool layout) {
     if (layout) ForceLayout();
+    const bool fresh = !s.frame || s.frame->w != std::max(1, Screen::Width()) || s.frame->h != std::max(1, Screen::Height());
     if (!s.Prepare(std::max(1, Screen::Width()), std::max(1, Screen::Height()))) return;
     std::vector<render::DrawStep> steps;
     render::Painter painter(s.cache, s.frame->w, s.frame->h, s.drawn, steps);
@@ -97,6 +99,7 @@ void Draw(RenderState& s, bool layout) {
     // every frame).
     s.cache.FillStretched();
     s.composer.Present(s.frame, std::move(steps));
+    s.changed = fresh || s.composer.LastChanged();
     ++s.drawn;
     s.cache.EndFrame(s.drawn - 1);
 }
@@ -154,5 +157,6 @@ FramePixels Renderer::LastFrame() {
 }
 
 long long Renderer::FramesDrawn() { return State().drawn; }
+bool Renderer::LastFrameChanged() { return State().changed; }
 
 } // namespace engine
