@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Time.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/android/Bridge.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/TextLayout.h"
@@ -85,6 +86,10 @@ void DesktopToast::Update() {
     }
     const double fade = std::min({1.0, t / kFadeSeconds, (duration_ - t) / kFadeSeconds});
     group_->alpha = static_cast<float>(std::max(0.0, fade));
+    // Fading in or out changes every frame; between the fades the toast stands still.
+    engine::Engine& e = engine::Engine::Current();
+    if (fade < 1.0 || t + kFadeSeconds >= duration_) e.RequestFrame();
+    else e.RequestFrameAt(shownAt_ + duration_ - kFadeSeconds);
 }
 
 std::string DesktopToast::Showing() const {

@@ -141,6 +141,9 @@ void KelvaneAudioManager::StepMusic() {
         if (music.Volume() <= 0.f) musicState = BackgroundMusicState::NoMusic;
         break;
     }
+    // A fade, or a clip waiting for one, goes on in the next frame.
+    if (nextClipInfo || musicState == BackgroundMusicState::FadeIn || musicState == BackgroundMusicState::FadeOut)
+        engine::Engine::Current().RequestFrame();
 }
 
 float KelvaneAudioManager::StopBackgroundMusic() {

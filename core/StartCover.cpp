@@ -11,6 +11,7 @@ void StartCoverController::Start() { startTimestamp = engine::Time::RealtimeSinc
 void StartCoverController::InitializeCallback(std::function<void()> callback) {
     onCoverReadyCallback = std::move(callback);
     armed = true;
+    engine::Engine::Current().RequestFrame();   // it fires at the next frame
 }
 
 void StartCoverController::Update() {

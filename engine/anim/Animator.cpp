@@ -24,8 +24,14 @@ void Register(Animator* animator) {
         e.AddPhaseHook(Phase::Animators, [&s] {
             std::erase_if(s.animators, [](const Ref<Animator>& a) { return !a; });
             const float dt = Time::DeltaTime();
-            for (const Ref<Animator>& a : std::vector<Ref<Animator>>(s.animators))
-                if (a && a->IsActiveAndEnabled()) a->Advance(dt);
+            bool playing = false;
+            for (const Ref<Animator>& a : std::vector<Ref<Animator>>(s.animators)) {
+                if (!a || !a->IsActiveAndEnabled()) continue;
+                a->Advance(dt);
+                // A clip still running moves its element next frame; a reached end does not.
+                for (size_t layer = 0; a && !playing && !a->CurrentState(layer).empty(); ++layer) playing = a->IsPlaying(layer);
+            }
+            if (playing) Engine::Current().RequestFrame();
         });
     }
     s.animators.emplace_back(animator);

@@ -138,9 +138,14 @@ struct AudioSystem {
             for (auto& weak : waiting)
                 if (auto clip = weak.lock()) clip->StartDecoding();
         }
-        if (!Opened()) return;   // nothing plays before the device is open
+        // Until the device is open and every clip is on it, the next frames look again.
+        if (!Opened()) {
+            Engine::Current().RequestFrame();
+            return;   // nothing plays before the device is open
+        }
         for (auto& weak : std::exchange(waiting, {}))
             if (auto clip = weak.lock(); clip && !clip->Settle(false)) waiting.push_back(clip);
+        if (!waiting.empty()) Engine::Current().RequestFrame();
         if (loopback && render) RenderFrame();
     }
 

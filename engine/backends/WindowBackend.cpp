@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -22,7 +26,13 @@
 
 namespace engine {
 
+void FramePacer::Presented(double start) {
+    due_ = any_ ? std::max(due_ + period_, start) : start;
+    any_ = true;
+}
+
 namespace {
+
 // A link handler that has not ended yet: its process and the scheme of the address it was given.
 struct RunningHandler {
     pid_t pid = 0;
@@ -88,6 +98,8 @@ void WatchHandlers() {
                                                             : "the link handler was stopped by a signal"));
         return true;
     });
+    // A handler still running is looked at again a little later.
+    if (!Handlers().running.empty()) Engine::Current().RequestFrameAt(Engine::Current().realtime + 0.1);
 }
 
 std::string LocaleFromEnvironment() {
@@ -96,6 +108,30 @@ std::string LocaleFromEnvironment() {
         if (v && *v) return v;
     }
     return "";
+}
+
+WindowLoopStats g_stats;
+
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Sleeps until `at` (Seconds()): the last millisecond is waited out awake, as sleeping
+// overshoots by more than a frame's pacing can take.
+void WaitUntil(double at) {
+    for (double left = at - Seconds(); left > 0; left = at - Seconds()) {
+        if (left > 0.0015) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
+        else std::this_thread::yield();
+    }
+}
+
+// The refresh period of the display the window is on; 60 Hz when the display does not say.
+double RefreshSeconds(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int hz = 0;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0 && SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0) hz = mode.refresh_rate;
+    return 1.0 / (hz > 0 ? hz : 60);
 }
 
 struct WindowParts {
@@ -163,6 +199,8 @@ std::string InvisibleDriverReason() {
 
 } // namespace
 
+WindowLoopStats LastWindowLoopStats() { return g_stats; }
+
 std::string NoDisplayReason() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
     std::string reason = InvisibleDriverReason();
@@ -197,59 +235,110 @@ int WindowBackend::Run() {
             Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
             result = 1;
         } else {
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(parts.renderer, &info);
-            const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            FramePacer pacer(RefreshSeconds(parts.window));
+            g_stats = {};
+            g_stats.refreshSeconds = pacer.Period();
+            FILE* frameLog = nullptr;
+            if (const char* path = std::getenv("NOCTERRA_FRAME_LOG"); path && *path) frameLog = std::fopen(path, "w");
             Renderer::SetDrawEveryFrame(true);
-            const Uint64 frequency = SDL_GetPerformanceFrequency();
-            Uint64 last = SDL_GetPerformanceCounter();
+            const double began = Seconds();
+            double last = began;
             bool running = true, mouseDown = false;
+            bool idle = false, slept = false, reshow = false;
+            // Handles one event; true when it can change what the next frame shows.
+            auto handle = [&](const SDL_Event& ev) {
+                switch (ev.type) {
+                case SDL_QUIT: running = false; return true;
+                case SDL_KEYUP:
+                    if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK ||
+                        ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+                        Input::InjectKeyUp(Key::Back);
+                        return true;
+                    }
+                    return false;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.button != SDL_BUTTON_LEFT) return false;
+                    mouseDown = true;
+                    Input::InjectPointerDown(0, ToScreen(ev.button.x, ev.button.y));
+                    return true;
+                case SDL_MOUSEMOTION:
+                    if (!mouseDown) return false;   // no hover: a free pointer changes nothing
+                    Input::InjectPointerMove(0, ToScreen(ev.motion.x, ev.motion.y));
+                    return true;
+                case SDL_MOUSEWHEEL:
+                    Input::InjectWheel(WheelPosition(ev.wheel), WheelNotches(ev.wheel));
+                    return true;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.button != SDL_BUTTON_LEFT || !mouseDown) return false;
+                    mouseDown = false;
+                    Input::InjectPointerUp(0, ToScreen(ev.button.x, ev.button.y));
+                    return true;
+                case SDL_WINDOWEVENT:
+                    switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The window's pixels may be gone (uncovered, shown again): show the frame anew.
+                        reshow = true;
+                        return true;
+                    default: return false;
+                    }
+                default: return false;
+                }
+            };
             while (running) {
+                bool input = false, woke = false;
+                SDL_Event ev;
+                if (idle) {
+                    // Nothing moves: sleep until an event comes or the engine's wanted time.
+                    Engine& e = Engine::Current();
+                    const double wanted = e.FrameWantedAt();
+                    int timeout = -1;
+                    if (wanted < 1e299) {
+                        const double left = wanted - (e.realtime + (Seconds() - last));
+                        timeout = left <= 0 ? 0 : static_cast<int>(std::min(3.6e6, std::ceil(left * 1000.0)));
+                    }
+                    ++g_stats.waits;
+                    slept = woke = true;
+                    if (SDL_WaitEventTimeout(&ev, timeout)) input = handle(ev) || input;
+                    else idle = false;   // the wanted time has come
+                }
+                while (SDL_PollEvent(&ev)) input = handle(ev) || input;
+                if (!running || Application::QuitRequested()) break;
+                if (idle && !input) continue;   // an event that changes nothing: sleep on
                 int w = 0, h = 0;
                 SDL_GetWindowSize(parts.window, &w, &h);
                 Screen::SetSize(w, h);
-                SDL_Event ev;
-                while (SDL_PollEvent(&ev)) {
-                    switch (ev.type) {
-                    case SDL_QUIT: running = false; break;
-                    case SDL_KEYUP:
-                        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK ||
-                            ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-                            Input::InjectKeyUp(Key::Back);
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (ev.button.button == SDL_BUTTON_LEFT) {
-                            mouseDown = true;
-                            Input::InjectPointerDown(0, ToScreen(ev.button.x, ev.button.y));
-                        }
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (mouseDown) Input::InjectPointerMove(0, ToScreen(ev.motion.x, ev.motion.y));
-                        break;
-                    case SDL_MOUSEWHEEL:
-                        Input::InjectWheel(WheelPosition(ev.wheel), WheelNotches(ev.wheel));
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                            mouseDown = false;
-                            Input::InjectPointerUp(0, ToScreen(ev.button.x, ev.button.y));
-                        }
-                        break;
-                    default: break;
-                    }
-                }
-                if (!running || Application::QuitRequested()) break;
-                const Uint64 now = SDL_GetPerformanceCounter();
-                const float dt = std::min(0.1f, static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency)));
+                const double now = Seconds();
+                // After a sleep the frame goes on as the next one of a running loop would; the
+                // real clock takes the whole time.
+                const double elapsed = now - last;
+                const float dt = static_cast<float>(std::min(woke ? pacer.Period() : 0.1, elapsed));
                 last = now;
-                Engine::Current().Step(dt, dt);
+                Engine& e = Engine::Current();
+                e.Step(dt, static_cast<float>(elapsed));
+                ++g_stats.steps;
                 if (Application::QuitRequested()) break;
-                parts.Show(Renderer::LastFrame());
-                if (!vsync) {
-                    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-                    if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+                const bool changed = Renderer::LastFrameChanged();
+                const bool present = changed || reshow;
+                if (present) {
+                    const double work = Seconds() - now;
+                    WaitUntil(pacer.NextPresentAt(Seconds()));
+                    const double start = Seconds();
+                    parts.Show(Renderer::LastFrame());
+                    pacer.Presented(start);
+                    ++g_stats.presents;
+                    reshow = false;
+                    if (frameLog)
+                        std::fprintf(frameLog, "present %.6f %.3f %d\n", start - began, work * 1000.0, slept ? 1 : 0), std::fflush(frameLog);
+                    slept = false;
                 }
+                idle = !input && !mouseDown && !changed && !e.FrameWanted();
+                // A frame that showed nothing new still takes its refresh before the next one.
+                if (!present && !idle) WaitUntil(now + pacer.Period());
             }
+            if (frameLog) std::fclose(frameLog);
             Renderer::SetDrawEveryFrame(false);
         }
     }

@@ -15,8 +15,14 @@
 // size works; the default has a portrait phone's proportions). The left mouse button is
 // touch 0; the vertical wheel gives wheel events at the pointer (the UI scrolls what is under
 // it); Escape and the Android back key give the back key; frames are stepped by the real
-// clock (at most 0.1 s a frame), drawn by the engine's renderer and shown with vsync where
-// the display offers it, else paced to about 60 a second.
+// clock (at most 0.1 s a frame) and drawn by the engine's renderer. A frame is shown only when
+// it differs from the last one shown, and never more often than the display refreshes (the
+// loop paces itself: FramePacer). When nothing moves (no
+// input, no frame the engine wants, the last frame unchanged) the loop steps nothing and sleeps
+// until the next event or the time the engine asked for (Engine::FrameWanted).
+// With NOCTERRA_FRAME_LOG set to a path, each frame shown adds a line there: "present", the
+// seconds since the loop began, the milliseconds its step and drawing took, and 1 when the
+// loop slept before it (0 when the frame follows the last one directly).
 // Limitations: one window; no horizontal wheel, keyboard text, hover or multi-touch.
 //
 // An engine on this backend reaches the machine: it reads the locale, plays on the sound
@@ -25,6 +31,7 @@
 // installed, or the handler's own failure, read in a later frame.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +67,35 @@ private:
 
 // Runs the window loop on the current engine: WindowBackend(options).Run().
 int RunWindow(const WindowOptions& options);
+
+// What the last window loop did, for tests and measurements.
+struct WindowLoopStats {
+    long long steps = 0;       // engine frames stepped
+    long long presents = 0;    // frames shown
+    long long waits = 0;       // times the loop slept until an event or a wanted frame
+    double refreshSeconds = 0; // the display's refresh period it paced to
+};
+WindowLoopStats LastWindowLoopStats();
+
+// When the next frame may be shown: never sooner than one refresh period after the last one
+// began, on a grid of periods that starts again from a present that came later. A software
+// renderer's vsync does not wait and a claimed vsync may return sooner than a refresh, so the
+// loop keeps this pace itself; where vsync is real the grid stays behind the display's own
+// (each present begins before the refresh it waits for) and costs no frame.
+class FramePacer {
+public:
+    explicit FramePacer(double refreshSeconds) : period_(refreshSeconds) {}
+    // The earliest time (seconds on a steady clock) the next present may begin at, given now.
+    double NextPresentAt(double now) const { return any_ ? std::max(now, due_ + period_) : now; }
+    // A present began at `start`.
+    void Presented(double start);
+    double Period() const { return period_; }
+
+private:
+    double period_;
+    bool any_ = false;
+    double due_ = 0;   // the grid point the last present was due at
+};
 
 // Empty when SDL reaches a display (video then stays initialised for the window); else why not.
 // SDL's offscreen and dummy drivers show nothing, so they count as no display unless

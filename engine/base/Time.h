@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// The values of the frame being stepped. The engine owns one and advances it each frame;
+// The values of the frame being stepped. The engine is one and advances it each frame;
 // headless engines by the step they are given, the window backend by the real time between
 // frames.
 struct FrameClock {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-
 namespace engine {
 
 namespace {
@@ -14,7 +13,7 @@ unsigned long long g_generations = 0;
 Engine& Engine::Create(EngineConfig config) {
     Shutdown();
     g_engine.reset(new Engine(std::move(config)));
-    Time::Use(&g_engine->clock);
+    Time::Use(g_engine.get());
     Log::CaptureInto(&g_engine->logLines_);
     return *g_engine;
 }
@@ -67,6 +66,7 @@ Object* Engine::NewObject(std::string name, Object* parent) {
 
 void Engine::Register(Component* component) {
     component->order_ = nextOrder_++;
+    unstarted_ = true;
     components_.push_back(component);
     if (constructionDepth_ > 0)
         pendingAwake_.push_back(component);
@@ -90,6 +90,7 @@ void Engine::EndConstruction() {
 }
 
 void Engine::RunStarts() {
+    unstarted_ = false;
     // Index loop: components created by a start step are started in the same phase.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -132,7 +133,7 @@ void Engine::RunTasks() {
             continue;
         }
         auto& promise = entry.handle.promise();
-        if (promise.suspendedAtFrame >= clock.frameCount) continue;
+        if (promise.suspendedAtFrame >= frameCount) continue;
         if (promise.ready && !promise.ready()) continue;
         Task::Handle h = entry.handle;
         h.resume();   // may add tasks (vector may grow) or stop this one
@@ -178,13 +179,21 @@ void Engine::FreeDestroyed() {
                    objects_.end());
 }
 
+void Engine::RequestFrameAt(double realtimeSeconds) { nextWantedAt_ = std::min(nextWantedAt_, realtimeSeconds); }
+
+bool Engine::FrameWanted() const {
+    return requestedLastStep_ || frameRequested_ || unstarted_ || !tasks_.empty() || scenes_.LoadPending() ||
+           FrameWantedAt() <= realtime;
+}
+
 void Engine::Step(float dt, float realDt) {
     if (!(dt >= 0.f)) dt = 0.f;
+
     if (!(realDt >= 0.f)) realDt = dt;
-    ++clock.frameCount;
-    clock.deltaTime = dt * clock.timeScale;
-    clock.time += clock.deltaTime;
-    clock.realtime += realDt;
+    ++frameCount;
+    deltaTime = dt * timeScale;
+    time += deltaTime;
+    realtime += realDt;
 
     for (auto& h : hooks_[static_cast<int>(Phase::Input)]) h();
     RunStarts();
@@ -204,6 +213,8 @@ void Engine::Step(float dt, float realDt) {
         EndConstruction();
     }
     for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();
+    requestedLastStep_ = std::exchange(frameRequested_, false);
+    wantedAt_ = std::exchange(nextWantedAt_, 1e300);
 }
 
 void Engine::RunFrames(int frames, float dt) {

@@ -27,7 +27,9 @@ namespace engine {
 // Phases that engine modules (animation, audio, rendering, input backends) hook into.
 enum class Phase { Input, Animators, Audio, Render };
 
-class Engine {
+// The engine is the clock of its frames: deltaTime, time, realtime, frameCount and timeScale
+// (FrameClock) are read through engine::Time while it is the current engine.
+class Engine : public FrameClock {
 public:
     static Engine& Create(EngineConfig config = {});
     static Engine& Current();
@@ -46,6 +48,18 @@ public:
     // Module hooks run in the phase's place of the frame, in the order they were added.
     void AddPhaseHook(Phase phase, std::function<void()> hook);
 
+    // Whether the next frame is wanted. A window loop steps the engine only while frames are
+    // wanted, and otherwise sleeps until the next input or the earliest time asked for. Frames
+    // are wanted while tasks run, a scene load or a component's start is pending, or when
+    // something asked in the last step: whatever changes by itself (a fade, an inertia, a
+    // playing animation) asks in every frame it runs. An ask made in a step (or between steps)
+    // wants the step after it.
+    void RequestFrame() { frameRequested_ = true; }
+    void RequestFrameAt(double realtimeSeconds);   // on the realtime clock
+    bool FrameWanted() const;
+    // The realtime at which a frame was asked for (infinite when none was).
+    double FrameWantedAt() const { return wantedAt_ < nextWantedAt_ ? wantedAt_ : nextWantedAt_; }
+
     // Every live component of type T, in creation order.
     template <typename T> std::vector<T*> FindAll(bool includeInactive = false) const;
     template <typename T> T* FindFirst(bool includeInactive = false) const;
@@ -60,8 +74,6 @@ public:
     // first use and destroyed with the engine.
     template <typename T> T& Service();
 
-    // The frame clock, read through engine::Time.
-    FrameClock clock;
     bool quitRequested = false;
 
 private:
@@ -98,6 +110,9 @@ private:
     unsigned long long generation_;           // distinct for every engine of the process
     int constructionDepth_ = 0;
     bool dirty_ = false;                     // something was destroyed this frame
+    bool frameRequested_ = false, requestedLastStep_ = false;
+    bool unstarted_ = false;                 // a component was made after the frame's starts
+    double wantedAt_ = 1e300, nextWantedAt_ = 1e300;
     unsigned long long nextOrder_ = 0;
 };
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/FramePlan.h"
 #include "engine/render/PixelOps.h"
-#include "engine/render/Workers.h"
+#include "engine/platform/Workers.h"
 
 namespace engine::render {
 
@@ -52,150 +53,56 @@ void FrameComposer::Forget() {
     snapshot_.reset();
 }
 
-bool FrameComposer::SnapshotFits(const std::vector<DrawStep>& steps) const {
-    if (!snapshot_ || snapshot_->steps.size() > steps.size()) return false;
-    for (size_t i = 0; i < snapshot_->steps.size(); ++i)
-        if (!snapshot_->steps[i].SameAs(steps[i])) return false;
-    return true;
-}
-
-// The parts of `r` outside `cover`: up to four rectangles, written to `out`.
-int Subtract(const SDL_Rect& r, const SDL_Rect& cover, SDL_Rect out[4]) {
-    SDL_Rect in;
-    if (!SDL_IntersectRect(&r, &cover, &in)) {
-        out[0] = r;
-        return 1;
-    }
-    int n = 0;
-    if (in.y > r.y) out[n++] = {r.x, r.y, r.w, in.y - r.y};                                          // above
-    if (in.y + in.h < r.y + r.h) out[n++] = {r.x, in.y + in.h, r.w, r.y + r.h - (in.y + in.h)};      // below
-    if (in.x > r.x) out[n++] = {r.x, in.y, in.x - r.x, in.h};                                         // left
-    if (in.x + in.w < r.x + r.w) out[n++] = {in.x + in.w, in.y, r.x + r.w - (in.x + in.w), in.h};    // right
-    return n;
-}
-
-bool Opaque(const DrawStep& s) { return s.kind == DrawStep::Kind::Fill || s.kind == DrawStep::Kind::Copy; }
-
-// Leaves out what later opaque steps paint over: a step covered whole is dropped (the clear
-// colour under a full-screen ground), and a rectangular step mostly under one (the list and
-// its dimming under the card) keeps only the parts around it.
-void Occlude(std::vector<DrawStep>& steps) {
-    std::vector<SDL_Rect> covers;
-    std::vector<DrawStep> kept;   // back to front
-    for (size_t i = steps.size(); i-- > 0;) {
-        const DrawStep& s = steps[i];
-        const SDL_Rect* best = nullptr;
-        long long bestArea = 0;
-        for (const SDL_Rect& c : covers) {
-            SDL_Rect in;
-            if (!SDL_IntersectRect(&s.area, &c, &in)) continue;
-            const long long area = static_cast<long long>(in.w) * in.h;
-            if (area > bestArea) bestArea = area, best = &c;
-        }
-        const long long whole = static_cast<long long>(s.area.w) * s.area.h;
-        if (best && bestArea == whole) continue;
-        SDL_Rect pieces[4];
-        int n = 0;
-        if (best && s.kind != DrawStep::Kind::Turned && bestArea * 4 > whole) n = Subtract(s.area, *best, pieces);
-        else pieces[n++] = s.area;
-        for (int k = n; k-- > 0;) {
-            DrawStep piece = s;
-            piece.area = pieces[k];
-            piece.from = {s.from.x + pieces[k].x - s.area.x, s.from.y + pieces[k].y - s.area.y};
-            if (Opaque(piece) && covers.size() < 64) covers.push_back(piece.area);
-            kept.push_back(piece);
-        }
-    }
-    steps.assign(kept.rbegin(), kept.rend());
-}
-
 void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
-    // Nothing is written outside the frame, whatever a step says.
-    const SDL_Rect whole{0, 0, frame->w, frame->h};
-    std::erase_if(steps, [&](DrawStep& s) {
-        SDL_Rect in;
-        if (!SDL_IntersectRect(&s.area, &whole, &in)) return true;
-        s.from = {s.from.x + in.x - s.area.x, s.from.y + in.y - s.area.y};
-        s.area = in;
-        return false;
-    });
-    Occlude(steps);
-    const size_t bytes = static_cast<size_t>(frame->pitch) * static_cast<size_t>(frame->h);
-    size_t same = 0;
-    while (same < shown_.size() && same < steps.size() && shown_[same].SameAs(steps[same])) ++same;
-
-    // Where to start: after what the frame already shows, else from the kept copy, else anew.
-    size_t start = 0;
-    const bool restore = same != shown_.size() && SnapshotFits(steps) && snapshot_->pixels.size() == bytes;
-    if (same == shown_.size()) start = same;
-    else if (restore) start = snapshot_->steps.size();
-
-    // A copy of the pixels at the end of the part that stayed since the last frame pays back
-    // when the next frames change only what comes after it; it costs about one frame's pixels
-    // to make and one to put back, so it is kept only for a part dearer than that.
-    std::optional<size_t> keepAt;
-    if (same > 0 && same >= start && same < steps.size() && !(snapshot_ && snapshot_->steps.size() == same && SnapshotFits(steps))) {
-        double cost = 0;
-        for (size_t i = 0; i < same; ++i) cost += steps[i].Cost();
-        if (cost > 2.0 * frame->w * frame->h) keepAt = same;
-    }
-
-    // What the largest opaque step still to come paints over need not be put back from the
-    // copy, unless a new copy is to be taken before it is painted.
-    SDL_Rect cover{0, 0, 0, 0};
-    if (restore && !keepAt)
-        for (size_t i = start; i < steps.size(); ++i)
-            if (Opaque(steps[i]) && static_cast<long long>(steps[i].area.w) * steps[i].area.h > static_cast<long long>(cover.w) * cover.h)
-                cover = steps[i].area;
-    SDL_Rect parts[4];
-    const int n = restore ? Subtract({0, 0, frame->w, frame->h}, cover, parts) : 0;
-    // A blend of the whole frame coming first (a dimming) is applied on the way back.
-    const DrawStep* dim = restore && !keepAt && !cover.w && start < steps.size() && steps[start].kind == DrawStep::Kind::Blend &&
-                                  WholeRows(frame, steps[start].area) && steps[start].area.y == 0 && steps[start].area.h == frame->h
-                              ? &steps[start]
-                              : nullptr;
-    const size_t first = dim ? start + 1 : start;
-    if (keepAt) {
+    const size_t pitch = static_cast<size_t>(frame->pitch);
+    const size_t bytes = pitch * static_cast<size_t>(frame->h);
+    if (snapshot_ && snapshot_->pixels.size() != bytes) snapshot_.reset();   // a copy of another frame
+    FramePlanInput in;
+    in.width = frame->w;
+    in.height = frame->h;
+    in.packedRows = frame->pitch == frame->w * 4;
+    in.shown = shown_;
+    if (snapshot_) in.kept = snapshot_->steps;
+    FramePlan plan = PlanFrame(in, std::move(steps));
+    if (plan.keepAt) {
         if (!snapshot_) snapshot_.emplace();
-        snapshot_->steps.assign(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(*keepAt));
+        snapshot_->steps.assign(plan.steps.begin(), plan.steps.begin() + static_cast<std::ptrdiff_t>(*plan.keepAt));
         snapshot_->pixels.resize(bytes);   // the buffer is kept from one copy to the next
     }
 
     // The drawing goes in bands of rows side by side: a step writes only its own area, so each
     // band can take every step clipped to its rows.
-    const size_t pitch = static_cast<size_t>(frame->pitch);
     const int bands = std::clamp(frame->h / 8, 1, static_cast<int>(std::min<size_t>(ParallelWidth(), 8)));
     const int bandRows = (frame->h + bands - 1) / bands;
     auto* pixels = static_cast<uint8_t*>(frame->pixels);
+    const std::vector<DrawStep>& todo = plan.steps;
     InParallel(static_cast<size_t>(bands), [&](size_t band) {
         const int y0 = static_cast<int>(band) * bandRows, y1 = std::min(frame->h, y0 + bandRows);
         if (y0 >= y1) return;
-        if (dim) {
-            const SDL_Color& c = dim->colour;
+        if (plan.dimmedOnTheWayBack) {
+            const SDL_Color& c = todo[plan.start].colour;
             pixels::FillOverFrom(reinterpret_cast<const Uint32*>(snapshot_->pixels.data() + static_cast<size_t>(y0) * pitch), Row(frame, y0),
                                  frame->w * (y1 - y0), c.r, c.g, c.b, c.a);
-        } else {
-            for (int k = 0; k < n; ++k) {
-                const SDL_Rect& p = parts[k];
-                const int top = std::max(p.y, y0), bottom = std::min(p.y + p.h, y1);
-                if (top >= bottom) continue;
-                if (p.x == 0 && p.w == frame->w) {   // whole rows: one copy (much faster than row by row)
-                    const size_t at = static_cast<size_t>(top) * pitch;
-                    std::memcpy(pixels + at, snapshot_->pixels.data() + at, static_cast<size_t>(bottom - top) * pitch);
-                    continue;
-                }
-                for (int y = top; y < bottom; ++y) {
-                    const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(p.x) * 4;
-                    std::memcpy(pixels + at, snapshot_->pixels.data() + at, static_cast<size_t>(p.w) * 4);
-                }
+        }
+        for (const SDL_Rect& p : plan.putBack) {
+            const int top = std::max(p.y, y0), bottom = std::min(p.y + p.h, y1);
+            if (top >= bottom) continue;
+            if (p.x == 0 && p.w == frame->w) {   // whole rows: one copy (much faster than row by row)
+                const size_t at = static_cast<size_t>(top) * pitch;
+                std::memcpy(pixels + at, snapshot_->pixels.data() + at, static_cast<size_t>(bottom - top) * pitch);
+                continue;
+            }
+            for (int y = top; y < bottom; ++y) {
+                const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(p.x) * 4;
+                std::memcpy(pixels + at, snapshot_->pixels.data() + at, static_cast<size_t>(p.w) * 4);
             }
         }
-        for (size_t i = first; i < steps.size(); ++i) {
-            if (keepAt == i) {
+        for (size_t i = plan.first; i < todo.size(); ++i) {
+            if (plan.keepAt == i) {
                 const size_t at = static_cast<size_t>(y0) * pitch;
                 std::memcpy(snapshot_->pixels.data() + at, pixels + at, static_cast<size_t>(y1 - y0) * pitch);
             }
-            const DrawStep& step = steps[i];
+            const DrawStep& step = todo[i];
             const int top = std::max(step.area.y, y0), bottom = std::min(step.area.y + step.area.h, y1);
             if (top >= bottom) continue;
             DrawStep part = step;
@@ -205,8 +112,9 @@ void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
             Draw(frame, part);
         }
     });
-    lastDrawn_ = steps.size() - start;
-    shown_ = std::move(steps);
+    lastDrawn_ = plan.steps.size() - plan.start;
+    lastChanged_ = shown_.empty() || plan.fromKept || plan.start != shown_.size() || plan.steps.size() != shown_.size();
+    shown_ = std::move(plan.steps);
 }
 
 void FrameComposer::Draw(SDL_Surface* frame, const DrawStep& step) {
@@ -259,6 +167,21 @@ Uint32 FrameComposer::Sample(const DrawStep& step, float x, float y) {
         out |= (((top * (256 - fy) + low * fy) + (1u << 15)) >> 16) << k;
     }
     return out;
+}
+
+void FrameComposer::TurnInto(SDL_Surface* out, const DrawStep& step) {
+    const auto& q = step.toQuad;
+    const SDL_Rect& a = step.area;
+    for (int y = a.y; y < a.y + a.h; ++y) {
+        Uint32* row = Row(out, y);
+        const float py = static_cast<float>(y) + 0.5f;
+        for (int x = a.x; x < a.x + a.w; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float s = q[0] * px + q[1] * py + q[2], t = q[3] * px + q[4] * py + q[5];
+            if (!(s >= 0.f && s < 1.f && t >= 0.f && t < 1.f)) continue;
+            row[x] = Sample(step, step.texels.x + s * step.texels.w - 0.5f, step.texels.y + (1.f - t) * step.texels.h - 0.5f);
+        }
+    }
 }
 
 void FrameComposer::DrawTurned(SDL_Surface* frame, const DrawStep& step) {

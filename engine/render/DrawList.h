@@ -6,7 +6,8 @@
 // unchanged screen costs nothing, and something opening over an unchanged screen costs only
 // itself. While the screen changes above a part that does not (a card animating over the
 // story list), it keeps a copy of the pixels the unchanged part drew and starts from there.
-// What later opaque steps paint over is left out (and not put back from the copy).
+// What later opaque steps paint over is left out (and not put back from the copy). What to
+// draw and what to put back is decided by render/FramePlan; the composer carries it out.
 //
 // Steps name their pixels by serial number, never by address, so a step of a freed picture
 // never equals a step of a new one made at the same address.
@@ -56,14 +57,20 @@ public:
 
     // How many steps the last Present drew (for tests and measurements).
     size_t LastDrawn() const { return lastDrawn_; }
+    // Whether the last Present changed the frame's pixels: false when its steps were the ones
+    // the frame already showed.
+    bool LastChanged() const { return lastChanged_; }
 
     // Draws one step as it stands.
     static void Draw(SDL_Surface* frame, const DrawStep& step);
+    // Writes the texels a Turned step samples into `out`, as they are (neither modulated nor
+    // blended), leaving the pixels outside its quad as they were: copying the result over a
+    // frame with the step's colour gives what drawing the step there gives.
+    static void TurnInto(SDL_Surface* out, const DrawStep& step);
 
 private:
     static void DrawTurned(SDL_Surface* frame, const DrawStep& step);
     static Uint32 Sample(const DrawStep& step, float x, float y);
-    bool SnapshotFits(const std::vector<DrawStep>& steps) const;
 
     std::vector<DrawStep> shown_;   // what the frame's pixels are
     struct Snapshot {
@@ -72,6 +79,7 @@ private:
     };
     std::optional<Snapshot> snapshot_;
     size_t lastDrawn_ = 0;
+    bool lastChanged_ = true;
 };
 
 } // namespace engine::render

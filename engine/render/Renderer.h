@@ -41,6 +41,8 @@ public:
     static Color32 ReadPixel(int x, int y);   // of the last frame, screen pixels, y up
     static FramePixels LastFrame();
     static long long FramesDrawn();
+    // Whether the last frame drawn differs from the one drawn before it (the first always does).
+    static bool LastFrameChanged();
 };
 
 } // namespace engine

@@ -15,14 +15,29 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Workers.h"
 #include "engine/resources/PngDecoder.h"
 
 namespace engine {
 
 // ---- Texture and Sprite ----
 
+// A PNG being decoded by a posted job, which writes the result here; the texture waits for
+// the job before it reads the result or lets this go.
+struct Texture::Decoding {
+    std::vector<uint8_t> bytes;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+    render::Job job;
+};
+
+Texture::Texture(SDL_Surface* surface, std::string path) : Asset(std::move(path)), surface_(surface) {}
+
 Texture::~Texture() {
-    if (decoding_.valid()) surface_ = decoding_.get().first;
+    if (decoding_) {
+        decoding_->job.Wait();
+        surface_ = decoding_->surface;
+    }
     if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -80,10 +95,11 @@ std::shared_ptr<Texture> Texture::DecodeLater(std::vector<uint8_t> bytes, std::s
 }
 
 void Texture::DecodeNow() const {
-    if (decoding_.valid()) {
-        auto [surface, error] = decoding_.get();
-        surface_ = surface;
-        if (!surface_) decodeError_ = error.empty() ? "unknown error" : error;
+    if (decoding_) {
+        decoding_->job.Wait();
+        surface_ = decoding_->surface;
+        if (!surface_) decodeError_ = decoding_->error.empty() ? "unknown error" : decoding_->error;
+        decoding_.reset();
         return;
     }
     if (!Undecoded()) return;
@@ -94,13 +110,16 @@ void Texture::DecodeNow() const {
 }
 
 void Texture::DecodeSoon() const {
-    if (!Undecoded() || decoding_.valid()) return;
-    decoding_ = std::async(std::launch::async, [bytes = std::move(encoded_)] {
-        std::string error;
-        SDL_Surface* surface = DecodePng(bytes, error);
-        return std::make_pair(surface, error);
-    });
+    if (!Undecoded() || decoding_) return;
+    auto decoding = std::make_unique<Decoding>();
+    decoding->bytes = std::move(encoded_);
     encoded_.clear();
+    Decoding* d = decoding.get();   // alive until the job has run: the texture waits for it
+    decoding->job = render::Post([d] {
+        d->surface = DecodePng(d->bytes, d->error);
+        d->bytes = {};
+    });
+    decoding_ = std::move(decoding);
 }
 
 SDL_Surface* Texture::Surface() const {

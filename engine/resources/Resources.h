@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -64,12 +63,13 @@ public:
     // are never drawn at all in a run, or much later than loaded). None when it cannot be.
     SDL_Surface* Surface() const;
     // True while the pixels of a texture loaded for later decoding are not decoded yet.
-    bool Undecoded() const { return !surface_ && (!encoded_.empty() || decoding_.valid()); }
+    bool Undecoded() const { return !surface_ && (!encoded_.empty() || decoding_); }
     // Decodes such a texture now. Different textures may be decoded on different threads at
     // once; a failure is logged by the next Surface() call.
     void DecodeNow() const;
-    // Starts decoding such a texture on a worker thread (a picture about to be shown); the
-    // first call that needs the pixels waits for it.
+    // Hands the decoding of such a texture to the render worker threads (a picture about to
+    // be shown); the first call that needs the pixels waits for it, or decodes it then when no
+    // worker has started on it yet.
     void DecodeSoon() const;
 
     // Takes ownership of the surface, converted to 32-bit ARGB; none when it is null.
@@ -102,12 +102,13 @@ public:
     unsigned long long Version() const { return version_; }
 
 private:
-    Texture(SDL_Surface* surface, std::string path) : Asset(std::move(path)), surface_(surface) {}
+    Texture(SDL_Surface* surface, std::string path);
     uint32_t Raw(int x, int y) const;   // inside the texture only
     mutable SDL_Surface* surface_ = nullptr;
     mutable std::vector<uint8_t> encoded_;   // a PNG not decoded yet
     mutable std::string decodeError_;
-    mutable std::future<std::pair<SDL_Surface*, std::string>> decoding_;
+    struct Decoding;                         // handed to the worker threads
+    mutable std::unique_ptr<Decoding> decoding_;
     int width_ = 0, height_ = 0;             // its size, from its header
     unsigned long long version_ = 0;
 };

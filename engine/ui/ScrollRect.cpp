@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Time.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 
@@ -111,6 +112,7 @@ void ScrollRect::Update() {
     MoveBy(velocity_ * dt);
     if (offset_ == before) velocity_ = 0;   // at an end
     else onValueChanged.Invoke(VerticalNormalizedPosition());
+    if (velocity_ != 0) Engine::Current().RequestFrame();   // still gliding
 }
 
 } // namespace engine

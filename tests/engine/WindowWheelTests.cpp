@@ -39,13 +39,14 @@ void PushWheel(int x, int y, int notches, float precise) {
 }
 } // namespace
 
-// Runs the window on SDL's offscreen driver, and puts the driver setting back afterwards.
+// Runs the window on SDL's dummy driver (a window in memory, with no GL library loaded, which
+// would leave leaks behind it), and puts the driver setting back afterwards.
 class WindowWheel : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (const char* was = std::getenv("SDL_VIDEODRIVER")) before_ = was;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
     void TearDown() override {
         if (before_.empty()) unsetenv("SDL_VIDEODRIVER");
@@ -57,8 +58,8 @@ private:
     std::string before_;
 };
 
-// SDL's offscreen driver opens a window that shows nothing but delivers the events pushed to it
-// as a display's would be.
+// SDL's dummy driver opens a window that shows nothing but delivers the events pushed to it as
+// a display's would be.
 TEST_F(WindowWheel, TheWheelScrollsTheViewUnderTheMouseInWindowCoordinates) {
     uitest::Tree tree;
     // A view in the upper part of the canvas: on a 540 x 960 window its 400 pixels span window
