@@ -1,12 +1,14 @@
 // The story screens: opening a story card (picture load, layout, draw), and start-up to the
-// first drawn frame of the group list.
+// first drawn frame that shows the group list.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "core/StartCover.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 #include "product/NocterraApp.h"
 #include "screens/stories/InterfaceStart.h"
 #include "screens/stories/InterfaceStories.h"
@@ -94,16 +96,45 @@ void BM_StoryCardEntranceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StoryCardEntranceFrame)->Unit(benchmark::kMillisecond)->Iterations(180);
 
+// The drawn frame shows the group list when the start cover is gone and the first group's
+// slot shows in it: over its rectangle the frame is not one flat colour, as it is while the
+// screen's fade-in element still covers it whole.
+bool GroupListShows() {
+    auto* app = NocterraApp::Instance();
+    if (!app || (app->startCover && app->startCover->GetObject().ActiveInHierarchy())) return false;
+    auto* slot = engine::FindFirst<GroupSlotController>();
+    auto* rt = slot ? slot->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt) return false;
+    const engine::Rect r = rt->ScreenRect();
+    const engine::Color32 first = engine::Renderer::ReadPixel(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2));
+    for (int i = 1; i < 16; ++i)
+        for (int j = 1; j < 16; ++j) {
+            const engine::Color32 p = engine::Renderer::ReadPixel(static_cast<int>(r.x + r.width * i / 16), static_cast<int>(r.y + r.height * j / 16));
+            if (p.r != first.r || p.g != first.g || p.b != first.b) return true;
+        }
+    return false;
+}
+
+// From a new engine to the first drawn frame that shows the group list (not the cover before
+// it): frames are stepped and drawn as the app's first frames are, and "frames" counts them.
 void BM_StartUpToFirstGroupListFrame(benchmark::State& state) {
+    int frames = 0;
     for (auto _ : state) {
         CreateEngine();
         auto& e = engine::Engine::Current();
         e.Scenes().Load("Start");
-        e.Step(1.f / 60);   // builds the scene
-        e.Step(1.f / 60);   // starts it
-        engine::Renderer::DrawFrame();
+        engine::Renderer::SetDrawEveryFrame(true);
+        for (frames = 1; frames <= 10; ++frames) {
+            e.Step(1.f / 60);
+            if (GroupListShows()) break;
+        }
+        if (frames > 10) {
+            state.SkipWithError("the group list did not show within 10 frames");
+            break;
+        }
         engine::Engine::Shutdown();
     }
+    state.counters["frames"] = frames;
 }
 BENCHMARK(BM_StartUpToFirstGroupListFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace

@@ -1,5 +1,6 @@
 // The yardstick of the start-up budget: a process that links the same libraries, opens one
-// font and draws one frame. Compare with `nocterra --headless --frames 2`.
+// font and draws one frame. Compare with `nocterra --headless --frames 3`: its third frame is
+// the first that shows the group list (BM_StartUpToFirstGroupListFrame counts the frames).
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiBasics.h"

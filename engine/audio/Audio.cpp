@@ -22,6 +22,7 @@ namespace engine {
 
 namespace {
 constexpr int kLoopbackRate = 44100;
+constexpr double kSettleSeconds = 1.0;   // the latest the device waits for the start-up frames
 // Clips longer than this are decoded on a worker thread while the game goes on.
 constexpr double kDecodeAsideSeconds = 2.0;
 
@@ -63,6 +64,8 @@ struct AudioSystem {
     bool soundDevice = false;   // the backend plays on the machine's device
     bool open = false;
     int ticks = 0;
+    double firstTick = 0;
+    bool settled = false;   // the start-up frames are shown: the device may open
     std::vector<std::weak_ptr<AudioClip>> waiting;   // clips whose sound is not on the device yet
 
     AudioSystem() {
@@ -72,8 +75,10 @@ struct AudioSystem {
         e.AddPhaseHook(Phase::Audio, [this] { Tick(); });
     }
 
-    // The device is opened, and long clips decoded, once the first frame is on the screen (the
-    // audio step of the frame after it), unless something needs them sooner.
+    // The device is opened, and long clips decoded, once the start-up frames are on the screen:
+    // in the audio step of the first frame after the first in which nothing asks for a next
+    // frame, or kSettleSeconds into the run if things keep moving; sooner when something
+    // needs them (a sound played, the device asked about).
     void StartOpening() {
         if (!opening.valid() && !open) opening = std::async(std::launch::async, [this] { return Open(soundDevice); });
     }
@@ -133,10 +138,18 @@ struct AudioSystem {
     }
 
     void Tick() {
-        if (++ticks >= 2) {
-            StartOpening();
-            for (auto& weak : waiting)
-                if (auto clip = weak.lock()) clip->StartDecoding();
+        Engine& e = Engine::Current();
+        if (!settled) {
+            if (++ticks == 1) firstTick = e.realtime;
+            settled = (ticks > 1 && !e.FrameWanted()) || e.realtime - firstTick >= kSettleSeconds;
+            if (!settled) {
+                e.RequestFrameAt(firstTick + kSettleSeconds);
+                if (!open && !opening.valid()) return;   // nothing to hand over yet
+            } else {
+                StartOpening();
+                for (auto& weak : waiting)
+                    if (auto clip = weak.lock()) clip->StartDecoding();
+            }
         }
         // Until the device is open and every clip is on it, the next frames look again.
         if (!Opened()) {
@@ -408,5 +421,6 @@ void AudioSource::SetLoop(bool loop) {
 
 bool AudioDevice::IsLoopback() { return System().Wait() && System().loopback; }
 float AudioDevice::LastFramePeak() { return System().lastPeak; }
+bool AudioDevice::OpeningStarted() { return System().open || System().opening.valid(); }
 
 } // namespace engine

@@ -105,6 +105,8 @@ public:
     static bool IsLoopback();       // rendering on demand (headless or no sound card)
     // Peak of the samples the loopback device rendered in the last frame (0..1).
     static float LastFramePeak();
+    // Whether the device has begun to open (it may still be opening); asks nothing of it.
+    static bool OpeningStarted();
 };
 
 } // namespace engine

@@ -335,8 +335,16 @@ int WindowBackend::Run() {
                     slept = false;
                 }
                 idle = !input && !mouseDown && !changed && !e.FrameWanted();
-                // A frame that showed nothing new still takes its refresh before the next one.
-                if (!present && !idle) WaitUntil(now + pacer.Period());
+                // A frame that showed nothing new still takes its refresh before the next one,
+                // unless an event that can change the picture (the next move of a drag) comes
+                // first: that one is stepped at once, so its frame makes the next refresh.
+                if (!present && !idle) {
+                    const double until = now + pacer.Period();
+                    for (double left = until - Seconds(); left > 0; left = until - Seconds()) {
+                        if (!SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(left * 1000.0)))) break;
+                        if (handle(ev)) break;
+                    }
+                }
             }
             if (frameLog) std::fclose(frameLog);
             Renderer::SetDrawEveryFrame(false);

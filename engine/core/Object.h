@@ -54,6 +54,8 @@ public:
     Object& GetObject() const { return *object_; }
     template <typename T> T* GetComponent() const;
     bool IsAlive() const { return token_->alive; }
+    // Distinct for every component an engine makes, rising in the order they were made.
+    unsigned long long CreationOrder() const { return order_; }
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool enabled = true;

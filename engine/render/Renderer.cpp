@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -39,6 +40,7 @@ struct RenderState {
     bool hooked = false;
     bool everyFrame = false;
     SDL_Surface* frame = nullptr;
+    void* framePixels = nullptr;   // the frame's buffer, owned here
     Color clear = Color::Black();
     struct Capture {
         std::string path;
@@ -55,14 +57,22 @@ struct RenderState {
         cache.Clear();
         if (frame) SDL_FreeSurface(frame);
         frame = nullptr;
+        std::free(framePixels);
+        framePixels = nullptr;
     }
 
     bool Prepare(int w, int h) {
         if (frame && frame->w == w && frame->h == h) return true;
         Release();
         composer.Forget();
-        frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        // A fresh buffer from calloc reads as zero without being written (SDL's own surface
+        // clears it first): its pages are first touched by the frame's drawing, in bands side
+        // by side, rather than all on this thread before it.
+        framePixels = std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 4);
+        frame = framePixels ? SDL_CreateRGBSurfaceWithFormatFrom(framePixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888) : nullptr;
         if (!frame) {
+            std::free(framePixels);
+            framePixels = nullptr;
             Log::Error(std::string("Renderer: no frame surface: ") + SDL_GetError());
             return false;
         }

@@ -38,6 +38,8 @@ public:
     void StopMovement() { velocity_ = 0; }
     // Content lies below the viewport's bottom edge (its height as of the last layout pass).
     bool MoreBelow() const;
+    // A position was set that the next layout pass applies.
+    bool PositionPending() const { return pending_ >= 0; }
 
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;

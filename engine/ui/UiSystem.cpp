@@ -1,11 +1,16 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/text/Fonts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -20,6 +25,11 @@ namespace {
 
 struct UiState {
     bool hooked = false;
+    // What the last layout pass read, taken after it (so with what it drove), and a second
+    // buffer to compare the tree with.
+    std::vector<uint64_t> laidOut, now;
+    bool recorded = false;
+    long long passes = 0;
 };
 
 bool Enabled(const Component* c) { return c && c->enabled && c->IsAlive(); }
@@ -223,6 +233,87 @@ void Send(Object* o, F&& call) {
             if (auto* h = dynamic_cast<H*>(c)) call(*h);
 }
 
+// ---- what the layout pass reads ----
+// Every field the pass reads, in the order it walks the tree: the screen, the root canvases,
+// and under them each object's life and activity and each component's identity, life and
+// layout fields. Two equal records lay out to the same rectangles.
+
+void Put(std::vector<uint64_t>& out, float f) { out.push_back(std::bit_cast<uint32_t>(f)); }
+void Put(std::vector<uint64_t>& out, Vector2 v) {
+    Put(out, v.x);
+    Put(out, v.y);
+}
+void Put(std::vector<uint64_t>& out, const Padding& p) {
+    for (float f : {p.left, p.right, p.top, p.bottom}) Put(out, f);
+}
+void PutRef(std::vector<uint64_t>& out, const Component* c) { out.push_back(c ? c->CreationOrder() + 1 : 0); }
+
+void RecordComponent(const Component& c, std::vector<uint64_t>& out) {
+    out.push_back(c.CreationOrder());
+    out.push_back((c.IsAlive() ? 1u : 0u) | (c.enabled ? 2u : 0u));
+    if (!c.IsAlive()) return;
+    if (auto* rt = dynamic_cast<const RectTransform*>(&c)) {
+        for (Vector2 v : {rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta, rt->scale})
+            Put(out, v);
+        Put(out, rt->rotation);
+    } else if (auto* l = dynamic_cast<const Label*>(&c)) {
+        out.push_back(std::hash<std::string>{}(l->text));
+        out.push_back(l->text.size());
+        Put(out, l->fontSize);
+        Put(out, l->lineSpacing);
+        out.push_back(static_cast<uint64_t>(l->maxLines));
+        out.push_back(static_cast<uint64_t>(l->alignment));
+        out.push_back((l->bold ? 1u : 0u) | (l->wrap ? 2u : 0u) | (l->richText ? 4u : 0u) | (l->fitHeightToText ? 8u : 0u));
+        out.push_back(static_cast<uint64_t>(Fonts::Generation()));
+    } else if (auto* v = dynamic_cast<const VerticalLayout*>(&c)) {
+        Put(out, v->padding);
+        Put(out, v->spacing);
+        out.push_back(static_cast<uint64_t>(v->childAlignment));
+        out.push_back((v->controlChildWidth ? 1u : 0u) | (v->fitHeightToContent ? 2u : 0u));
+    } else if (auto* g = dynamic_cast<const GridLayout*>(&c)) {
+        Put(out, g->padding);
+        Put(out, g->cellSize);
+        Put(out, g->spacing);
+        out.push_back(static_cast<uint64_t>(g->columns));
+        out.push_back(static_cast<uint64_t>(g->childAlignment));
+        out.push_back(g->fitHeightToContent ? 1u : 0u);
+    } else if (auto* s = dynamic_cast<const ScrollRect*>(&c)) {
+        PutRef(out, s->content.Get());
+        PutRef(out, s->viewport.Get());
+        const Object* hint = s->moreBelowHint.Get();
+        out.push_back(reinterpret_cast<uintptr_t>(hint));
+        out.push_back(s->PositionPending() ? 1u : 0u);
+    }
+}
+
+void RecordNode(const Object& o, std::vector<uint64_t>& out) {
+    out.push_back(reinterpret_cast<uintptr_t>(&o));
+    out.push_back((o.IsAlive() ? 1u : 0u) | (o.ActiveSelf() ? 2u : 0u));
+    if (!o.IsAlive() || !o.ActiveSelf()) return;
+    out.push_back(o.Components().size());
+    for (const auto& c : o.Components()) RecordComponent(*c, out);
+    out.push_back(o.Children().size());
+    for (const Object* child : o.Children()) RecordNode(*child, out);
+}
+
+void RecordLayoutInputs(std::vector<uint64_t>& out) {
+    out.clear();
+    out.push_back(static_cast<uint64_t>(Screen::Width()));
+    out.push_back(static_cast<uint64_t>(Screen::Height()));
+    for (Canvas* c : ui::RootCanvases()) {
+        out.push_back(c->CreationOrder());
+        Put(out, c->referenceResolution);
+        RecordNode(c->GetObject(), out);
+    }
+}
+
+void LayOut(UiState& s) {
+    for (Canvas* c : ui::RootCanvases()) LayoutCanvas(c);
+    ++s.passes;
+    RecordLayoutInputs(s.laidOut);
+    s.recorded = true;
+}
+
 float Distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 } // namespace
@@ -241,15 +332,26 @@ void EnsureSystem() {
         if (events.empty() && wheels.empty()) return;
         EventSystem* es = FindFirst<EventSystem>();
         if (!es || !es->enabled) return;
-        ForceLayout();
+        ui::LayoutIfChanged();
         Ref<EventSystem> ref(es);
         for (const PointerEvent& ev : events)
             if (ref) ref->Process(ev);
         for (const WheelEvent& ev : wheels)
             if (ref) ref->Process(ev);
     });
-    e.AddPhaseHook(Phase::Render, [] { ForceLayout(); });
+    e.AddPhaseHook(Phase::Render, [] { ui::LayoutIfChanged(); });
 }
+
+void LayoutIfChanged() {
+    UiState& s = Engine::Current().Service<UiState>();
+    if (s.recorded) {
+        RecordLayoutInputs(s.now);
+        if (s.now == s.laidOut) return;
+    }
+    LayOut(s);
+}
+
+long long LayoutPasses() { return Engine::Current().Service<UiState>().passes; }
 
 std::vector<Canvas*> RootCanvases() {
     std::vector<Canvas*> out;
@@ -261,9 +363,7 @@ std::vector<Canvas*> RootCanvases() {
 
 } // namespace ui
 
-void ForceLayout() {
-    for (Canvas* c : ui::RootCanvases()) LayoutCanvas(c);
-}
+void ForceLayout() { LayOut(Engine::Current().Service<UiState>()); }
 
 // ---- Canvas ----
 

@@ -15,6 +15,11 @@ namespace ui {
 
 // Installs the UI's frame hooks on the current engine, once.
 void EnsureSystem();
+// Lays the canvases out unless nothing the layout pass reads has changed since the last pass
+// (the frame's hooks: before input is routed and before drawing).
+void LayoutIfChanged();
+// Layout passes run so far by the current engine.
+long long LayoutPasses();
 // Active root canvases, back to front: by sorting order, then creation order.
 std::vector<Canvas*> RootCanvases();
 

@@ -87,3 +87,39 @@ TEST_F(Audio, ShortClipsAndLongOnesLetGoWhileDecodingAreFine) {
     Step(1);
     EXPECT_GT(AudioDevice::LastFramePeak(), 0.2f);
 }
+
+// Asks for the next frame in each of its first `frames` steps, as a screen fading in does.
+class Mover : public Component {
+public:
+    int frames = 0;
+
+protected:
+    void Update() override {
+        if (frames-- > 0) Engine::Current().RequestFrame();
+    }
+};
+
+TEST_F(Audio, TheDeviceWaitsForTheStartUpFramesAndAClipPlayedLaterSounds) {
+    auto music = AudioClip::LoadFile(WriteTone(dir.path / "music.wav", 5.0));
+    ASSERT_TRUE(music);
+    Object::Create("screen")->AddComponent<Mover>()->frames = 10;
+    Step(11);
+    EXPECT_FALSE(AudioDevice::OpeningStarted()) << "opened while the start-up frames were still coming";
+    Step(2);
+    EXPECT_TRUE(AudioDevice::OpeningStarted()) << "the screen has settled";
+    auto* source = Object::Create("voice")->AddComponent<AudioSource>();
+    source->clip = music;
+    source->Play();
+    Step(2);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_GT(AudioDevice::LastFramePeak(), 0.2f);
+}
+
+TEST_F(Audio, TheDeviceOpensASecondInWhileFramesKeepComing) {
+    ASSERT_TRUE(AudioClip::LoadFile(WriteTone(dir.path / "music.wav", 5.0)));   // the audio is in use
+    Object::Create("screen")->AddComponent<Mover>()->frames = 1000;
+    Step(50);   // under a second at 60 frames a second
+    EXPECT_FALSE(AudioDevice::OpeningStarted());
+    Step(12);
+    EXPECT_TRUE(AudioDevice::OpeningStarted());
+}
