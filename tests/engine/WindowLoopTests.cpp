@@ -75,14 +75,15 @@ std::vector<double> PresentTimes(const std::string& path) {
 
 } // namespace
 
-// The window runs on SDL's offscreen driver: it shows nothing, but its loop steps, draws,
+// The window runs on SDL's dummy driver (a window in memory that loads no GL library, which
+// would open slowly and leave leaks behind): it shows nothing, but its loop steps, draws,
 // presents and sleeps as it would on a display.
 class WindowLoop : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (const char* was = std::getenv("SDL_VIDEODRIVER")) before_ = was;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
     void TearDown() override {
         if (before_.empty()) unsetenv("SDL_VIDEODRIVER");
@@ -120,10 +121,10 @@ private:
 TEST_F(WindowLoop, AnIdleWindowShowsItsFrameOnceAndSleeps) {
     uitest::Tree tree;
     ScrollView(tree);
-    std::thread quit(PushAfter, std::chrono::milliseconds(500), Quit());
+    std::thread quit(PushAfter, std::chrono::milliseconds(1000), Quit());
     const WindowLoopStats stats = Run();
     quit.join();
-    // Half a second of a running loop would be about 30 frames stepped and shown.
+    // A second of a running loop would be about 60 frames stepped and shown.
     EXPECT_LE(stats.presents, 2) << "the first frame, and at most once more when the window is first exposed";
     EXPECT_GE(stats.presents, 1);
     EXPECT_LE(stats.steps, 4);
@@ -135,15 +136,15 @@ TEST_F(WindowLoop, AChangeIsShownOnceAndTheLoopSleepsAgain) {
     {
         uitest::Tree tree;
         ScrollView(tree);
-        std::thread quit(PushAfter, std::chrono::milliseconds(600), Quit());
+        std::thread quit(PushAfter, std::chrono::milliseconds(1000), Quit());
         idle = Run().presents;
         quit.join();
     }
     uitest::Tree tree;
     ScrollRect* scroll = ScrollView(tree);
     std::thread input([] {
-        PushAfter(std::chrono::milliseconds(300), Wheel(270, 100, -1));
-        PushAfter(std::chrono::milliseconds(300), Quit());
+        PushAfter(std::chrono::milliseconds(700), Wheel(270, 100, -1));
+        PushAfter(std::chrono::milliseconds(500), Quit());
     });
     const WindowLoopStats stats = Run();
     input.join();
