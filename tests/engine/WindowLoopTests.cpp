@@ -18,7 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiBasics.h"
-#include "support/TestEngine.h"
+#include "support/DummyWindowTest.h"
 #include "ui/UiTree.h"
 
 using namespace engine;
@@ -75,22 +75,13 @@ std::vector<double> PresentTimes(const std::string& path) {
 
 } // namespace
 
-// The window runs on SDL's dummy driver (a window in memory that loads no GL library, which
-// would open slowly and leave leaks behind): it shows nothing, but its loop steps, draws,
-// presents and sleeps as it would on a display.
-class WindowLoop : public EngineTest {
+// The window loop as it runs on a display.
+class WindowLoop : public DummyWindowTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (const char* was = std::getenv("SDL_VIDEODRIVER")) before_ = was;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
     void TearDown() override {
-        if (before_.empty()) unsetenv("SDL_VIDEODRIVER");
-        else setenv("SDL_VIDEODRIVER", before_.c_str(), 1);
         unsetenv("NOCTERRA_FRAME_LOG");
         unsetenv("SDL_RENDER_DRIVER");
-        EngineTest::TearDown();
+        DummyWindowTest::TearDown();
     }
 
     static WindowLoopStats Run() {
@@ -113,9 +104,6 @@ protected:
         scroll->content = Ref<RectTransform>(crt);
         return scroll;
     }
-
-private:
-    std::string before_;
 };
 
 TEST_F(WindowLoop, AnIdleWindowShowsItsFrameOnceAndSleeps) {

@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/UiBasics.h"
-#include "support/TestEngine.h"
+#include "support/DummyWindowTest.h"
 #include "ui/UiTree.h"
 
 using namespace engine;
@@ -39,24 +39,7 @@ void PushWheel(int x, int y, int notches, float precise) {
 }
 } // namespace
 
-// Runs the window on SDL's dummy driver (a window in memory, with no GL library loaded, which
-// would leave leaks behind it), and puts the driver setting back afterwards.
-class WindowWheel : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (const char* was = std::getenv("SDL_VIDEODRIVER")) before_ = was;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-    void TearDown() override {
-        if (before_.empty()) unsetenv("SDL_VIDEODRIVER");
-        else setenv("SDL_VIDEODRIVER", before_.c_str(), 1);
-        EngineTest::TearDown();
-    }
-
-private:
-    std::string before_;
-};
+class WindowWheel : public DummyWindowTest {};
 
 // SDL's dummy driver opens a window that shows nothing but delivers the events pushed to it as
 // a display's would be.
