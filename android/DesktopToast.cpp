@@ -72,11 +72,14 @@ void DesktopToast::Show(const std::string& text, bool longToast) {
 }
 
 void DesktopToast::Update() {
-    const auto toasts = engine::android::Model::Current().Toasts();
-    if (toasts.size() < seen_) seen_ = 0;   // a fresh model
-    if (toasts.size() > seen_) {
+    // The toasts are copied only when a new one has come.
+    const auto& model = engine::android::Model::Current();
+    const size_t count = model.ToastCount();
+    if (count < seen_) seen_ = 0;   // a fresh model
+    if (count > seen_) {
+        const auto toasts = model.Toasts();
         seen_ = toasts.size();
-        Show(toasts.back().text, toasts.back().duration != 0);
+        if (!toasts.empty()) Show(toasts.back().text, toasts.back().duration != 0);
     }
     if (!root_ || !root_->ActiveSelf()) return;
     const double t = engine::Time::RealtimeSinceStartup() - shownAt_;

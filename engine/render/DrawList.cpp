@@ -169,40 +169,38 @@ Uint32 FrameComposer::Sample(const DrawStep& step, float x, float y) {
     return out;
 }
 
-void FrameComposer::TurnInto(SDL_Surface* out, const DrawStep& step) {
+namespace {
+// Calls visit(pixel, u, v) for each pixel of the step's area whose centre lies inside the turned
+// quad, with u, v the texel position it samples.
+template <typename Visit>
+void ForEachTurnedPixel(SDL_Surface* surface, const DrawStep& step, Visit&& visit) {
     const auto& q = step.toQuad;
     const SDL_Rect& a = step.area;
     for (int y = a.y; y < a.y + a.h; ++y) {
-        Uint32* row = Row(out, y);
+        Uint32* row = Row(surface, y);
         const float py = static_cast<float>(y) + 0.5f;
         for (int x = a.x; x < a.x + a.w; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
             const float s = q[0] * px + q[1] * py + q[2], t = q[3] * px + q[4] * py + q[5];
             if (!(s >= 0.f && s < 1.f && t >= 0.f && t < 1.f)) continue;
-            row[x] = Sample(step, step.texels.x + s * step.texels.w - 0.5f, step.texels.y + (1.f - t) * step.texels.h - 0.5f);
+            visit(row[x], step.texels.x + s * step.texels.w - 0.5f, step.texels.y + (1.f - t) * step.texels.h - 0.5f);
         }
     }
 }
+} // namespace
+
+void FrameComposer::TurnInto(SDL_Surface* out, const DrawStep& step) {
+    ForEachTurnedPixel(out, step, [&](Uint32& pixel, float u, float v) { pixel = Sample(step, u, v); });
+}
 
 void FrameComposer::DrawTurned(SDL_Surface* frame, const DrawStep& step) {
-    const auto& q = step.toQuad;
-    const SDL_Rect& a = step.area;
     const SDL_Color& c = step.colour;
     const pixels::Modulation mod{c.r, c.g, c.b, c.a};
     const Uint32 plain = (Uint32{255} << 24) | (Uint32{255} << 16) | (Uint32{255} << 8) | 255u;
-    for (int y = a.y; y < a.y + a.h; ++y) {
-        Uint32* row = Row(frame, y);
-        const float py = static_cast<float>(y) + 0.5f;
-        for (int x = a.x; x < a.x + a.w; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            const float s = q[0] * px + q[1] * py + q[2], t = q[3] * px + q[4] * py + q[5];
-            if (!(s >= 0.f && s < 1.f && t >= 0.f && t < 1.f)) continue;
-            const Uint32 texel = step.pixels ? Sample(step, step.texels.x + s * step.texels.w - 0.5f,
-                                                      step.texels.y + (1.f - t) * step.texels.h - 0.5f)
-                                             : plain;
-            pixels::CopyOver(&texel, row + x, 1, mod);
-        }
-    }
+    ForEachTurnedPixel(frame, step, [&](Uint32& pixel, float u, float v) {
+        const Uint32 texel = step.pixels ? Sample(step, u, v) : plain;
+        pixels::CopyOver(&texel, &pixel, 1, mod);
+    });
 }
 
 } // namespace engine::render

@@ -268,6 +268,11 @@ std::vector<ToastRecord> Model::Toasts() const {
     return toasts_;
 }
 
+size_t Model::ToastCount() const {
+    std::lock_guard lock(toastMutex_);
+    return toasts_.size();
+}
+
 ObjectRef MakeRunnable(std::function<void()> body) {
     auto o = NewObject("java.lang.Runnable");
     o->run = std::move(body);

@@ -132,6 +132,7 @@ public:
     std::vector<IntentRecord> startedActivities;
     // Toasts are shown on the UI thread: read them after WaitForUiThread.
     std::vector<ToastRecord> Toasts() const;
+    size_t ToastCount() const;   // without copying them
 
     Model();
     ~Model();
