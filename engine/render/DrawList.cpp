@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/FramePlan.h"
@@ -170,19 +171,81 @@ Uint32 FrameComposer::Sample(const DrawStep& step, float x, float y) {
 }
 
 namespace {
+// Which pixels of a turned step's area have their centre inside the quad, row by row. A
+// row's pixels inside form one run: s and t are each computed the same way for every pixel,
+// so each rises (or falls) steadily along the row, rounding included, and the pixels where
+// both lie in [0, 1) are one run. The run is found from its edges as estimated by solving
+// for s and t, then settled by testing the pixels there, so a row costs a few tests however
+// wide it is, and the pixels found are exactly those whose centre tests inside.
+class TurnedRows {
+public:
+    explicit TurnedRows(const DrawStep& step) : q_(step.toQuad), a_(step.area) {}
+
+    // Sets [x0, x1) to row y's run; false when the row has none.
+    bool Run(int y, int& x0, int& x1) const {
+        const float py = static_cast<float>(y) + 0.5f;
+        const int left = a_.x, right = a_.x + a_.w;
+        auto inside = [&](int x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float s = q_[0] * px + q_[1] * py + q_[2], t = q_[3] * px + q_[4] * py + q_[5];
+            return s >= 0.f && s < 1.f && t >= 0.f && t < 1.f;
+        };
+        int lo = left, hi = right;
+        Estimate(q_[0], q_[1] * py + q_[2], lo, hi);
+        Estimate(q_[3], q_[4] * py + q_[5], lo, hi);
+        // The first pixel: walk out from an inside estimate, or on to the first inside one.
+        if (lo < hi && inside(lo)) {
+            while (lo > left && inside(lo - 1)) --lo;
+        } else {
+            while (lo < hi && !inside(lo)) ++lo;
+            if (lo == hi) {   // none where estimated: look along the whole row
+                for (lo = left; lo < right && !inside(lo); ++lo) {}
+                if (lo == right) return false;
+                hi = lo + 1;
+            }
+        }
+        // The last one, from the first (which is inside).
+        hi = std::max(hi, lo + 1);
+        if (inside(hi - 1)) {
+            while (hi < right && inside(hi)) ++hi;
+        } else {
+            while (!inside(hi - 1)) --hi;
+        }
+        x0 = lo;
+        x1 = hi;
+        return true;
+    }
+
+private:
+    // Narrows [lo, hi) to the pixels x whose centre gives 0 <= k (x + 0.5) + c < 1, solved in
+    // doubles and widened by two pixels each way: an estimate, settled by the tests.
+    static void Estimate(float k, float c, int& lo, int& hi) {
+        if (k == 0.f || !std::isfinite(k) || !std::isfinite(c)) return;
+        double from = (0.0 - c) / k - 0.5, to = (1.0 - c) / k - 0.5;
+        if (from > to) std::swap(from, to);
+        if (from - 2 > lo) lo = static_cast<int>(std::min<double>(from - 2, hi));
+        if (to + 3 < hi) hi = static_cast<int>(std::max<double>(to + 3, lo));
+    }
+
+    const std::array<float, 6>& q_;
+    const SDL_Rect& a_;
+};
+
 // Calls visit(pixel, u, v) for each pixel of the step's area whose centre lies inside the turned
 // quad, with u, v the texel position it samples.
 template <typename Visit>
 void ForEachTurnedPixel(SDL_Surface* surface, const DrawStep& step, Visit&& visit) {
     const auto& q = step.toQuad;
     const SDL_Rect& a = step.area;
+    const TurnedRows rows(step);
     for (int y = a.y; y < a.y + a.h; ++y) {
+        int x0 = 0, x1 = 0;
+        if (!rows.Run(y, x0, x1)) continue;
         Uint32* row = Row(surface, y);
         const float py = static_cast<float>(y) + 0.5f;
-        for (int x = a.x; x < a.x + a.w; ++x) {
+        for (int x = x0; x < x1; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
             const float s = q[0] * px + q[1] * py + q[2], t = q[3] * px + q[4] * py + q[5];
-            if (!(s >= 0.f && s < 1.f && t >= 0.f && t < 1.f)) continue;
             visit(row[x], step.texels.x + s * step.texels.w - 0.5f, step.texels.y + (1.f - t) * step.texels.h - 0.5f);
         }
     }
@@ -195,10 +258,17 @@ void FrameComposer::TurnInto(SDL_Surface* out, const DrawStep& step) {
 
 void FrameComposer::DrawTurned(SDL_Surface* frame, const DrawStep& step) {
     const SDL_Color& c = step.colour;
+    if (!step.pixels) {   // a plain colour: each row's run is one blended fill
+        const TurnedRows rows(step);
+        for (int y = step.area.y; y < step.area.y + step.area.h; ++y) {
+            int x0 = 0, x1 = 0;
+            if (rows.Run(y, x0, x1)) pixels::FillOver(Row(frame, y) + x0, x1 - x0, c.r, c.g, c.b, c.a);
+        }
+        return;
+    }
     const pixels::Modulation mod{c.r, c.g, c.b, c.a};
-    const Uint32 plain = (Uint32{255} << 24) | (Uint32{255} << 16) | (Uint32{255} << 8) | 255u;
     ForEachTurnedPixel(frame, step, [&](Uint32& pixel, float u, float v) {
-        const Uint32 texel = step.pixels ? Sample(step, u, v) : plain;
+        const Uint32 texel = Sample(step, u, v);
         pixels::CopyOver(&texel, &pixel, 1, mod);
     });
 }

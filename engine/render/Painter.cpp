@@ -242,7 +242,7 @@ bool Painter::TurnedCopy(Source& source, const DrawStep& step, float x0, float y
     std::array<float, 6> local = q;
     local[2] = q[0] * static_cast<float>(ox) + q[1] * static_cast<float>(oy) + q[2];
     local[5] = q[3] * static_cast<float>(ox) + q[4] * static_cast<float>(oy) + q[5];
-    const Source::TurnedCopy* turned = source.Turned(local, step.texels, w, h, frame_);
+    const Source::TurnedCopy* turned = source.Turned(local, step.texels, w, h, frame_, cache_.StretchJobs());
     if (!turned) return false;
     // The kept picture lies where its map meets this quad's: (dx, dy) from (ox, oy), rounded.
     const float dc = turned->c - local[2], df = turned->f - local[5];

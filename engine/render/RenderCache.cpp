@@ -115,11 +115,12 @@ const Source::Copy* Source::Stretched(const SDL_Rect& r, int w, int h, long long
     if (!Inside(r)) return nullptr;
     SDL_Surface* out = pool_.Take(w, h);
     if (!out) return nullptr;
-    jobs.push_back({surface_, r, out});
+    jobs.push_back({surface_, r, out, 0, 0, std::nullopt});
     return &(stretched_[key] = {out, NextSerial(), frame});
 }
 
-const Source::TurnedCopy* Source::Turned(const std::array<float, 6>& toQuad, const SDL_FRect& texels, int w, int h, long long frame) {
+const Source::TurnedCopy* Source::Turned(const std::array<float, 6>& toQuad, const SDL_FRect& texels, int w, int h, long long frame,
+                                         std::vector<StretchJob>& jobs) {
     const std::array<float, 8> key{toQuad[0], toQuad[1], toQuad[3], toQuad[4], texels.x, texels.y, texels.w, texels.h};
     if (auto it = turned_.find(key); it != turned_.end()) {
         it->second.frame = frame;
@@ -128,14 +129,13 @@ const Source::TurnedCopy* Source::Turned(const std::array<float, 6>& toQuad, con
     if (!Inside({0, 0, Width(), Height()}) || w <= 0 || h <= 0) return nullptr;
     SDL_Surface* out = pool_.Take(w, h);
     if (!out) return nullptr;
-    for (int y = 0; y < h; ++y) std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch), w, 0u);
     DrawStep step;
     step.kind = DrawStep::Kind::Turned;
     step.area = {0, 0, w, h};
     step.pixels = surface_;
     step.toQuad = toQuad;
     step.texels = texels;
-    FrameComposer::TurnInto(out, step);
+    jobs.push_back({surface_, {}, out, 0, h, step});
     return &(turned_[key] = {out, NextSerial(), frame, toQuad[2], toQuad[5]});
 }
 
@@ -231,10 +231,11 @@ const std::vector<RenderCache::TextPiece>& RenderCache::TextOf(Label& label) {
 }
 
 void RenderCache::FillStretched() {
-    // Large copies are cut into bands of rows, so that one of them does not keep the rest waiting.
+    // Large copies are cut into bands of rows, so that one of them does not keep the rest
+    // waiting; a turned pixel costs several stretched ones, so turned bands are narrower.
     std::vector<StretchJob> jobs;
     for (const StretchJob& job : stretchJobs_) {
-        const int rows = std::max(8, (1 << 15) / std::max(1, job.to->w));
+        const int rows = std::max(8, (job.turn ? 1 << 12 : 1 << 15) / std::max(1, job.to->w));
         for (int y = 0; y < job.to->h; y += rows) {
             StretchJob band = job;
             band.y0 = y;
@@ -244,6 +245,14 @@ void RenderCache::FillStretched() {
     }
     InParallel(jobs.size(), [&](size_t i) {
         const StretchJob& job = jobs[i];
+        if (job.turn) {   // clear, then the quad's texels in these rows
+            for (int y = job.y0; y < job.y1; ++y) std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(job.to->pixels) + y * job.to->pitch), job.to->w, 0u);
+            DrawStep band = *job.turn;
+            band.area.y = job.y0;
+            band.area.h = job.y1 - job.y0;
+            FrameComposer::TurnInto(job.to, band);
+            return;
+        }
         const SDL_Rect& r = job.part;
         const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(job.from->pixels) + r.y * job.from->pitch) + r.x;
         pixels::Stretch(from, job.from->pitch / 4, r.w, r.h, static_cast<Uint32*>(job.to->pixels), job.to->pitch / 4, job.to->w,

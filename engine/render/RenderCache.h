@@ -5,7 +5,7 @@
 //
 //   NextSerial   the serial numbers that steps name their pixels by
 //   ToSdl        an engine colour, times an alpha, as SDL's bytes
-//   StretchJob   a stretched copy to fill once the frame's steps are known
+//   StretchJob   a stretched or turned copy to fill once the frame's steps are known
 //   BufferPool   pixel buffers of stretched copies, lent out and given back
 //   Source       a picture to copy from: an image's texture or a run of a label's text, with
 //                which of its rectangles hold one colour and its copies stretched to the sizes
@@ -25,6 +25,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/core/Object.h"
+#include "engine/render/DrawList.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Label.h"
 
@@ -35,12 +36,15 @@ uint64_t NextSerial();
 
 SDL_Color ToSdl(Color c, float alpha);
 
-// A copy to stretch: made after the frame's steps are known, all of a frame's side by side.
+// A copy to stretch or turn: made after the frame's steps are known, all of a frame's side by
+// side.
 struct StretchJob {
     SDL_Surface* from;
     SDL_Rect part;
     SDL_Surface* to;
     int y0 = 0, y1 = 0;   // the rows of `to` this job writes
+    // A turned copy: the step that turns `from` into `to` (its area all of `to`); `part` unused.
+    std::optional<DrawStep> turn;
 };
 
 // Pixel buffers of stretched copies, kept for the next ones: an animation makes new copies
@@ -101,14 +105,16 @@ public:
     // picture of w x h that is clear outside the quad: `toQuad` maps the picture's pixel
     // centres to the quad as a step's does (render/DrawList). It is kept for every quad of the
     // same part, size and angle (the same linear part of toQuad), wherever it lies: `c` and
-    // `f` are the picture's own toQuad[2] and toQuad[5], from which the caller places it.
+    // `f` are the picture's own toQuad[2] and toQuad[5], from which the caller places it. A
+    // new copy is filled by the job it adds to `jobs`.
     struct TurnedCopy {
         SDL_Surface* surface = nullptr;
         uint64_t serial = 0;
         long long frame = 0;
         float c = 0, f = 0;
     };
-    const TurnedCopy* Turned(const std::array<float, 6>& toQuad, const SDL_FRect& texels, int w, int h, long long frame);
+    const TurnedCopy* Turned(const std::array<float, 6>& toQuad, const SDL_FRect& texels, int w, int h, long long frame,
+                             std::vector<StretchJob>& jobs);
     size_t TurnedCount() const { return turned_.size(); }
     // Lets go of the stretched and turned copies not drawn in `frame` (all of them for -1).
     void DropStretched(long long frame);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/PixelOps.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderCache.h"
 #include "engine/resources/Resources.h"
@@ -159,4 +161,97 @@ TEST(TurnInto, CopyingTheTurnedTexelsOverAFrameDrawsWhatTheTurnedStepDraws) {
     EXPECT_TRUE(sampled == copied);
     SDL_FreeSurface(texels);
     SDL_FreeSurface(picture);
+}
+
+// A turned step writes exactly the pixels whose centre lies inside its quad, whatever the
+// angle, mirroring, size or clipping, and nothing else: tested pixel by pixel against the
+// quad's own test, for a plain colour (blended as a fill) and for a picture.
+TEST(TurnedSteps, WriteExactlyThePixelsWhoseCentreIsInsideTheQuad) {
+    constexpr int W = 96, H = 80;
+    constexpr Uint32 kUnder = 0xff204060u;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 12, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(frame && picture);
+    for (int y = 0; y < picture->h; ++y)
+        for (int x = 0; x < picture->w; ++x)
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch)[x] = 0xff000000u | Uint32(x * 16) << 16 | Uint32(y * 20);
+    auto pixel = [&](int x, int y) -> Uint32& { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch)[x]; };
+    // A quad of w x h pixels turned by `degrees` (mirrored when w < 0) about (cx, cy), as the
+    // painter builds it: frame pixel centre -> (s, t).
+    auto quad = [](float cx, float cy, float w, float h, float degrees) {
+        const float r = degrees * 3.14159265f / 180.f, c = std::cos(r), s = std::sin(r);
+        // Inverse of: rotate, then scale to w x h, then move to the centre.
+        return std::array<float, 6>{c / w, s / w, (-c * cx - s * cy) / w + 0.5f, -s / h, c / h, (s * cx - c * cy) / h + 0.5f};
+    };
+    struct Case {
+        std::array<float, 6> toQuad;
+        SDL_Rect area;
+    };
+    std::vector<Case> cases = {
+        {quad(48, 40, 40, 30, 12), {0, 0, W, H}},        // a tilted preview
+        {quad(48, 40, 40, 30, 90), {0, 0, W, H}},        // on its side: sine and cosine not exact
+        {quad(48, 40, 40, 30, 180), {0, 0, W, H}},
+        {quad(48, 40, -40, 30, 0), {0, 0, W, H}},        // mirrored
+        {quad(48, 40, 60, 0.7f, 33), {0, 0, W, H}},      // thinner than a pixel
+        {quad(48, 40, 300, 300, 5), {0, 0, W, H}},       // the whole area inside
+        {quad(10, 10, 50, 40, -20), {8, 6, 30, 20}},     // cut by its area
+        {quad(200, 200, 10, 10, 45), {0, 0, W, H}},      // outside the area
+        {quad(48.5f, 40.5f, 20, 20, 45), {0, 0, W, H}},  // corners on pixel centres
+        {{0, 0, 0.5f, 0, 0, 0.5f}, {0, 0, W, H}},        // not turned at all: every centre
+        {{NAN, 0, 0, 0, 1, 0}, {0, 0, W, H}},            // broken: none
+    };
+    std::srand(7);
+    for (int i = 0; i < 60; ++i) {
+        auto f = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(std::rand()) / RAND_MAX; };
+        cases.push_back({quad(f(-20, 116), f(-20, 100), f(-80, 80), f(1, 80), f(-180, 180)), {0, 0, W, H}});
+    }
+    for (size_t n = 0; n < cases.size(); ++n) {
+        const auto& q = cases[n].toQuad;
+        const SDL_Rect& a = cases[n].area;
+        auto inside = [&](int x, int y) {
+            if (x < a.x || y < a.y || x >= a.x + a.w || y >= a.y + a.h) return false;
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float s = q[0] * px + q[1] * py + q[2], t = q[3] * px + q[4] * py + q[5];
+            return s >= 0.f && s < 1.f && t >= 0.f && t < 1.f;
+        };
+        for (bool textured : {false, true}) {
+            DrawStep step;
+            step.kind = DrawStep::Kind::Turned;
+            step.area = a;
+            step.colour = {200, 150, 100, 160};
+            step.toQuad = q;
+            if (textured) {
+                step.pixels = picture;
+                step.pixelsSerial = 1;
+                step.texels = {0, 0, 16, 12};
+            }
+            SDL_FillRect(frame, nullptr, kUnder);
+            render::FrameComposer::Draw(frame, step);
+            Uint32 blended = kUnder;
+            pixels::FillOver(&blended, 1, 200, 150, 100, 160);
+            int wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const bool in = inside(x, y);
+                    if (!in ? pixel(x, y) != kUnder : textured ? pixel(x, y) == kUnder : pixel(x, y) != blended) ++wrong;
+                }
+            EXPECT_EQ(wrong, 0) << "case " << n << (textured ? ", a picture" : ", a plain colour");
+        }
+        // Turning into a picture writes the same pixels.
+        DrawStep step;
+        step.kind = DrawStep::Kind::Turned;
+        step.area = a;
+        step.toQuad = q;
+        step.pixels = picture;
+        step.texels = {0, 0, 16, 12};
+        SDL_FillRect(frame, nullptr, 0);
+        render::FrameComposer::TurnInto(frame, step);
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if ((pixel(x, y) != 0) != inside(x, y)) ++wrong;
+        EXPECT_EQ(wrong, 0) << "case " << n << ", turned into a picture";
+    }
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(frame);
 }
