@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <vector>
 
 namespace engine::render {
@@ -75,7 +76,8 @@ private:
     std::vector<DrawStep> shown_;   // what the frame's pixels are
     struct Snapshot {
         std::vector<DrawStep> steps;   // the frame after these steps
-        std::vector<uint8_t> pixels;
+        std::unique_ptr<uint8_t[]> pixels;   // written before it is read, so never cleared
+        size_t bytes = 0;
     };
     std::optional<Snapshot> snapshot_;
     size_t lastDrawn_ = 0;
