@@ -4,11 +4,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiBasics.h"
@@ -106,4 +108,30 @@ void BM_FrameOfSixtyCardsWithNewTitles(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfSixtyCardsWithNewTitles)->Unit(benchmark::kMillisecond);
 
+} // namespace
+
+namespace {
+// One tilted preview of the group list turned into its kept copy: a 320 x 240 picture at half
+// its size, 6 degrees off upright, as the group list makes twelve of them on its first frame.
+void BM_TurnAPreview(benchmark::State& state) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x] = 0xff000000u | Uint32(x * 7 + y * 13);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 166, 134, 32, SDL_PIXELFORMAT_ARGB8888);
+    const float r = 6 * 3.14159265f / 180, c = std::cos(r), s = std::sin(r), w = 160, h = 120, cx = 83, cy = 67;
+    render::DrawStep step;
+    step.kind = render::DrawStep::Kind::Turned;
+    step.area = {0, 0, out->w, out->h};
+    step.pixels = picture;
+    step.toQuad = {c / w, s / w, (-c * cx - s * cy) / w + 0.5f, -s / h, c / h, (s * cx - c * cy) / h + 0.5f};
+    step.texels = {0, 0, 320, 240};
+    for (auto _ : state) {
+        render::FrameComposer::TurnInto(out, step);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(out->w * out->h), benchmark::Counter::kIsIterationInvariantRate);
+    SDL_FreeSurface(out);
+    SDL_FreeSurface(picture);
+}
+BENCHMARK(BM_TurnAPreview)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -152,26 +152,55 @@ void FrameComposer::Draw(SDL_Surface* frame, const DrawStep& step) {
     }
 }
 
-// One pixel of the source part, bilinear between texel centres, the edges held.
-Uint32 FrameComposer::Sample(const DrawStep& step, float x, float y) {
-    const SDL_Surface* src = step.pixels;
-    const float left = step.texels.x, top = step.texels.y;
-    const float right = left + step.texels.w - 1, bottom = top + step.texels.h - 1;
-    x = std::clamp(x, left, std::max(left, right));
-    y = std::clamp(y, top, std::max(top, bottom));
-    const int x0 = std::clamp(static_cast<int>(x), 0, src->w - 1), y0 = std::clamp(static_cast<int>(y), 0, src->h - 1);
-    const int x1 = std::min(x0 + 1, src->w - 1), y1 = std::min(y0 + 1, src->h - 1);
-    const Uint32 fx = static_cast<Uint32>((x - static_cast<float>(x0)) * 256), fy = static_cast<Uint32>((y - static_cast<float>(y0)) * 256);
-    const auto* r0 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y0 * src->pitch);
-    const auto* r1 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y1 * src->pitch);
-    Uint32 out = 0;
-    for (int k = 0; k < 32; k += 8) {
-        const Uint32 top = ((r0[x0] >> k) & 0xff) * (256 - fx) + ((r0[x1] >> k) & 0xff) * fx;
-        const Uint32 low = ((r1[x0] >> k) & 0xff) * (256 - fx) + ((r1[x1] >> k) & 0xff) * fx;
-        out |= (((top * (256 - fy) + low * fy) + (1u << 15)) >> 16) << k;
+namespace {
+// The pixels of a turned step's source part, bilinear between texel centres, the edges held:
+// what does not change from one pixel to the next is worked out once for the step.
+class Sampler {
+public:
+    explicit Sampler(const DrawStep& step)
+        : pixels_(static_cast<const Uint8*>(step.pixels->pixels)), pitch_(step.pixels->pitch), lastX_(step.pixels->w - 1),
+          lastY_(step.pixels->h - 1), left_(step.texels.x), top_(step.texels.y),
+          right_(std::max(left_, left_ + step.texels.w - 1)), bottom_(std::max(top_, top_ + step.texels.h - 1)) {}
+
+    Uint32 operator()(float x, float y) const {
+        x = std::clamp(x, left_, right_);
+        y = std::clamp(y, top_, bottom_);
+        const int x0 = std::clamp(static_cast<int>(x), 0, lastX_), y0 = std::clamp(static_cast<int>(y), 0, lastY_);
+        const int x1 = std::min(x0 + 1, lastX_), y1 = std::min(y0 + 1, lastY_);
+        const Uint32 fx = static_cast<Uint32>((x - static_cast<float>(x0)) * 256), fy = static_cast<Uint32>((y - static_cast<float>(y0)) * 256);
+        const auto* r0 = reinterpret_cast<const Uint32*>(pixels_ + y0 * pitch_);
+        const auto* r1 = reinterpret_cast<const Uint32*>(pixels_ + y1 * pitch_);
+        // Per channel c: (c00 (256 - fx) + c01 fx) (256 - fy) + (c10 (256 - fx) + c11 fx) fy, plus
+        // 2^15, over 2^16. The row sums u fit 16 bits; the sum across the rows (up to 24 bits)
+        // is taken in two halves, of u's high bytes (H) and low bytes (L): it is 256 H + L, and
+        // (256 H + L + 2^15) >> 16 is (H + 128 + (L >> 8)) >> 8, all in 16-bit lanes, four
+        // channels of both rows at once.
+        using Bytes = uint8_t __attribute__((vector_size(8)));
+        using Lanes = uint16_t __attribute__((vector_size(16)));
+        auto lanes = [](Uint32 upper, Uint32 lower) {
+            const uint64_t both = upper | uint64_t{lower} << 32;
+            Bytes b;
+            std::memcpy(&b, &both, sizeof b);
+            return __builtin_convertvector(b, Lanes);
+        };
+        const Lanes rows = lanes(r0[x0], r1[x0]) * static_cast<uint16_t>(256 - fx) + lanes(r0[x1], r1[x1]) * static_cast<uint16_t>(fx);
+        const uint16_t gy = static_cast<uint16_t>(256 - fy), wy = static_cast<uint16_t>(fy);
+        const Lanes weight = {gy, gy, gy, gy, wy, wy, wy, wy};
+        const Lanes high = (rows >> 8) * weight, low = (rows & 255) * weight;
+        const Lanes h = high + __builtin_shufflevector(high, high, 4, 5, 6, 7, 0, 1, 2, 3);
+        const Lanes l = low + __builtin_shufflevector(low, low, 4, 5, 6, 7, 0, 1, 2, 3);
+        const Bytes mixed = __builtin_convertvector((h + 128 + (l >> 8)) >> 8, Bytes);
+        Uint32 out;
+        std::memcpy(&out, &mixed, sizeof out);
+        return out;
     }
-    return out;
-}
+
+private:
+    const Uint8* pixels_;
+    int pitch_, lastX_, lastY_;
+    float left_, top_, right_, bottom_;
+};
+} // namespace
 
 namespace {
 // Which pixels of a turned step's area have their centre inside the quad, row by row. A
@@ -256,7 +285,8 @@ void ForEachTurnedPixel(SDL_Surface* surface, const DrawStep& step, Visit&& visi
 } // namespace
 
 void FrameComposer::TurnInto(SDL_Surface* out, const DrawStep& step) {
-    ForEachTurnedPixel(out, step, [&](Uint32& pixel, float u, float v) { pixel = Sample(step, u, v); });
+    const Sampler sample(step);
+    ForEachTurnedPixel(out, step, [&](Uint32& pixel, float u, float v) { pixel = sample(u, v); });
 }
 
 void FrameComposer::DrawTurned(SDL_Surface* frame, const DrawStep& step) {
@@ -270,8 +300,9 @@ void FrameComposer::DrawTurned(SDL_Surface* frame, const DrawStep& step) {
         return;
     }
     const pixels::Modulation mod{c.r, c.g, c.b, c.a};
+    const Sampler sample(step);
     ForEachTurnedPixel(frame, step, [&](Uint32& pixel, float u, float v) {
-        const Uint32 texel = Sample(step, u, v);
+        const Uint32 texel = sample(u, v);
         pixels::CopyOver(&texel, &pixel, 1, mod);
     });
 }

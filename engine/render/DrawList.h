@@ -71,7 +71,6 @@ public:
 
 private:
     static void DrawTurned(SDL_Surface* frame, const DrawStep& step);
-    static Uint32 Sample(const DrawStep& step, float x, float y);
 
     std::vector<DrawStep> shown_;   // what the frame's pixels are
     struct Snapshot {

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -165,7 +166,8 @@ TEST(TurnInto, CopyingTheTurnedTexelsOverAFrameDrawsWhatTheTurnedStepDraws) {
 
 // A turned step writes exactly the pixels whose centre lies inside its quad, whatever the
 // angle, mirroring, size or clipping, and nothing else: tested pixel by pixel against the
-// quad's own test, for a plain colour (blended as a fill) and for a picture.
+// quad's own test, for a plain colour (blended as a fill) and for a picture (each pixel the
+// bilinear sample of the texels under its centre).
 TEST(TurnedSteps, WriteExactlyThePixelsWhoseCentreIsInsideTheQuad) {
     constexpr int W = 96, H = 80;
     constexpr Uint32 kUnder = 0xff204060u;
@@ -227,14 +229,35 @@ TEST(TurnedSteps, WriteExactlyThePixelsWhoseCentreIsInsideTheQuad) {
             }
             SDL_FillRect(frame, nullptr, kUnder);
             render::FrameComposer::Draw(frame, step);
-            Uint32 blended = kUnder;
-            pixels::FillOver(&blended, 1, 200, 150, 100, 160);
+            // Inside, a plain colour blends over what was there; a picture blends the texel
+            // it samples there, bilinear between texel centres with the edges held.
+            auto expected = [&](int x, int y) {
+                Uint32 out = kUnder;
+                if (!textured) {
+                    pixels::FillOver(&out, 1, 200, 150, 100, 160);
+                    return out;
+                }
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                const float s = q[0] * px + q[1] * py + q[2], t = q[3] * px + q[4] * py + q[5];
+                const float u = std::clamp(s * 16 - 0.5f, 0.f, 15.f), v = std::clamp((1.f - t) * 12 - 0.5f, 0.f, 11.f);
+                const int x0 = static_cast<int>(u), y0 = static_cast<int>(v), x1 = std::min(x0 + 1, 15), y1 = std::min(y0 + 1, 11);
+                const Uint32 fx = static_cast<Uint32>((u - static_cast<float>(x0)) * 256), fy = static_cast<Uint32>((v - static_cast<float>(y0)) * 256);
+                auto texel = [&](int tx, int ty, int k) {
+                    return (reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + ty * picture->pitch)[tx] >> k) & 0xff;
+                };
+                Uint32 sampled = 0;
+                for (int k = 0; k < 32; k += 8) {
+                    const Uint32 upper = texel(x0, y0, k) * (256 - fx) + texel(x1, y0, k) * fx;
+                    const Uint32 lower = texel(x0, y1, k) * (256 - fx) + texel(x1, y1, k) * fx;
+                    sampled |= ((upper * (256 - fy) + lower * fy + (1u << 15)) >> 16) << k;
+                }
+                pixels::CopyOver(&sampled, &out, 1, {200, 150, 100, 160});
+                return out;
+            };
             int wrong = 0;
             for (int y = 0; y < H; ++y)
-                for (int x = 0; x < W; ++x) {
-                    const bool in = inside(x, y);
-                    if (!in ? pixel(x, y) != kUnder : textured ? pixel(x, y) == kUnder : pixel(x, y) != blended) ++wrong;
-                }
+                for (int x = 0; x < W; ++x)
+                    if (pixel(x, y) != (inside(x, y) ? expected(x, y) : kUnder)) ++wrong;
             EXPECT_EQ(wrong, 0) << "case " << n << (textured ? ", a picture" : ", a plain colour");
         }
         // Turning into a picture writes the same pixels.
