@@ -76,14 +76,14 @@ SDL_Surface* Decode(const Reader& input, std::string& error) {
             const uint32_t a = i < alphas ? alpha[i] : 255;
             palette[i] = (a << 24) | (uint32_t{colours[i].red} << 16) | (uint32_t{colours[i].green} << 8) | colours[i].blue;
         }
-        indices = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(w) * h));
+        // A row at a time through one row of indices, each row's colours written as it comes:
+        // no buffer of the whole image's indices to fill and read again.
+        indices = static_cast<uint8_t*>(std::malloc(w));
         if (!indices) png_error(png, "out of memory");
-        for (png_uint_32 y = 0; y < h; ++y) rows[y] = indices + static_cast<size_t>(y) * w;
-        png_read_image(png, rows);
         for (png_uint_32 y = 0; y < h; ++y) {
-            const uint8_t* in = rows[y];
+            png_read_row(png, indices, nullptr);
             auto* out = reinterpret_cast<uint32_t*>(pixels + y * pitch);
-            for (png_uint_32 x = 0; x < w; ++x) out[x] = palette[in[x]];
+            for (png_uint_32 x = 0; x < w; ++x) out[x] = palette[indices[x]];
         }
     } else {
         png_set_expand(png);          // palette and low depths to 8 bits, tRNS to alpha
