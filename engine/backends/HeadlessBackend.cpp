@@ -1,5 +1,6 @@
 #include "engine/backends/HeadlessBackend.h"
 
+#include "engine/backends/StartupLog.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
@@ -8,7 +9,10 @@ namespace engine {
 
 int HeadlessBackend::Run() {
     Renderer::SetDrawEveryFrame(true);
-    for (int i = 0; i < options_.frames && !Application::QuitRequested(); ++i) Engine::Current().Step(options_.dt);
+    for (int i = 0; i < options_.frames && !Application::QuitRequested(); ++i) {
+        Engine::Current().Step(options_.dt);
+        NoteFrameDrawn(i + 1);
+    }
     Renderer::SetDrawEveryFrame(false);
     if (options_.screenshotPath.empty()) return 0;
     if (Renderer::FramesDrawn() == 0) Renderer::DrawFrame();
