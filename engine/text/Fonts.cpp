@@ -1,11 +1,17 @@
 #include "engine/text/Fonts.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -99,10 +105,45 @@ Fonts::Location FindThroughFontconfig(FontFace face, FontWeight weight) {
     return found;
 }
 
+// A font file mapped into memory, read-only. The fonts open at each size read their tables
+// and glyphs from here: read through a file, every glyph costs a seek and a read of its own
+// (thousands of calls to the system for a screen's labels), and each size reads them again.
+// Only the parts read are brought in, so a large CJK collection costs only its glyphs in use.
+class MappedFont {
+public:
+    explicit MappedFont(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st{};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= INT32_MAX) {
+            void* at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at != MAP_FAILED) {
+                data_ = at;
+                size_ = static_cast<size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFont() {
+        if (data_) munmap(data_, size_);
+    }
+    MappedFont(const MappedFont&) = delete;
+    MappedFont& operator=(const MappedFont&) = delete;
+
+    // A stream over the file for the font library, which closes it with the font; none when
+    // the file could not be mapped.
+    SDL_RWops* Stream() const { return data_ ? SDL_RWFromConstMem(data_, static_cast<int>(size_)) : nullptr; }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 struct FontState {
     std::string hint = "en";
     int generation = 0;
     bool ttfReady = false;
+    std::map<std::string, std::unique_ptr<MappedFont>> files;   // outlive the fonts read from them
     std::map<std::tuple<FontFace, FontWeight, int>, TTF_Font*> open;
     std::set<std::pair<FontFace, FontWeight>> reported;
 
@@ -110,6 +151,15 @@ struct FontState {
         for (auto& [key, font] : open)
             if (font) TTF_CloseFont(font);
         if (ttfReady) TTF_Quit();
+    }
+
+    // The font at `loc` at a size: from its mapped file, or from the file itself when that
+    // cannot be mapped.
+    TTF_Font* Open(const Fonts::Location& loc, int pixelSize) {
+        auto& file = files[loc.path];
+        if (!file) file = std::make_unique<MappedFont>(loc.path);
+        if (SDL_RWops* stream = file->Stream()) return TTF_OpenFontIndexRW(stream, 1, pixelSize, loc.index);
+        return TTF_OpenFontIndex(loc.path.c_str(), pixelSize, loc.index);
     }
 };
 
@@ -173,7 +223,7 @@ TTF_Font* Fonts::Get(FontFace face, FontWeight weight, int pixelSize) {
         s.ttfReady = true;
     }
     const Location loc = Locate(face, weight);
-    TTF_Font* font = loc.path.empty() ? nullptr : TTF_OpenFontIndex(loc.path.c_str(), pixelSize, loc.index);
+    TTF_Font* font = loc.path.empty() ? nullptr : s.Open(loc, pixelSize);
     if (!font) {
         if (s.reported.insert({face, weight}).second)
             Log::Error(std::string("Fonts: no font file for ") + FamilyName(face) +
