@@ -3,7 +3,10 @@
 # polls and sleeps (bench/live/BareLoop.cpp), in one run:
 #   - the CPU share of an idle group list and of an idle open card, against the bare loop;
 #   - the frame intervals while dragging the group list and while a card opens (the game logs
-#     each frame it shows to NOCTERRA_FRAME_LOG).
+#     each frame it shows to NOCTERRA_FRAME_LOG);
+#   - start-up: from launch to the first frame shown that shows the group list (the third), wall
+#     and processor time, against the bare process in a window (bench/bare/BareWindow.cpp) to
+#     its first frame (engine/backends/StartupLog.h), starting as a returning player.
 # Runs are interleaved, game and bare loop in turn; medians are printed with their ratios.
 #   bench/live.sh [BUILD_DIR] [RUNS]       (default: build, 3)
 # LIVE_SHOTS=DIR keeps a picture of the open card of each run there.
@@ -16,6 +19,8 @@ game="$build/app/nocterra"
 work="$(mktemp -d)"
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 c++ -O2 -o "$work/bareloop" "$here/live/BareLoop.cpp" $(sdl2-config --cflags --libs)
+cmake --build "$build" --target nocterra nocterra_bare_window >/dev/null
+barewindow="$build/bench/nocterra_bare_window"
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -74,6 +79,29 @@ for ((i = 1; i <= runs; ++i)); do
     stop $gpid
 done
 
+# Start-up: each process launched with the start-up log, stopped once it has noted frame $1;
+# prints that frame's "milliseconds-since-launch cpu-milliseconds".
+first_frame() {
+    local frame=$1 pid line=""
+    shift
+    rm -f "$work/startup.log"
+    NOCTERRA_STARTUP_LOG="$work/startup.log" NOCTERRA_LAUNCHED_AT="${EPOCHREALTIME/./}" "$@" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 1000); do
+        line=$(awk -v f="$frame" '$1 == "frame" && $2 == f { print $3, $4 }' "$work/startup.log" 2>/dev/null)
+        [[ -n "$line" ]] && break
+        sleep 0.01
+    done
+    stop $pid
+    echo "${line:-nan nan}"
+}
+"$game" --headless --frames 1 --data-dir "$work/returning" >/dev/null 2>&1
+: >"$work/startup"
+for ((i = 1; i <= runs * 3; ++i)); do
+    rm -rf "$work/data" && cp -r "$work/returning" "$work/data"
+    echo "$(first_frame 3 "$game" --data-dir "$work/data") $(first_frame 1 "$barewindow")" >>"$work/startup"
+done
+
 refresh=16.667
 bare=$(median <"$work/bare")
 report_cpu() {
@@ -94,3 +122,7 @@ report_cpu "idle open card" "$work/idle_card"
 report_frames "drag group list" scroll
 report_frames "open a card" open
 echo "shortest interval between two presents (ms, each run): $(tr '\n' ' ' <"$work/rate")"
+startup_ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/startup" | median; }
+startup_col() { awk -v c="$1" '{ print $c }' "$work/startup" | median; }
+printf '%-22s wall %6.1f ms; bare window %6.1f ms; ratio %.2f (budget: at most 2)\n' "first group list" "$(startup_col 1)" "$(startup_col 3)" "$(startup_ratio 1 3)"
+printf '%-22s CPU  %6.1f ms; bare window %6.1f ms; ratio %.2f (budget: at most 2)\n' "first group list" "$(startup_col 2)" "$(startup_col 4)" "$(startup_ratio 2 4)"

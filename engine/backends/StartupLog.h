@@ -1,7 +1,7 @@
 // engine/backends/StartupLog.h
 //
-// For start-up measurements (bench/startup.sh). With NOCTERRA_STARTUP_LOG set to a path, each
-// frame noted adds a line there, "frame N MS CPU": N the frame's number from 1, MS the
+// For start-up measurements (bench/startup.sh, bench/live.sh). With NOCTERRA_STARTUP_LOG set to
+// a path, each frame noted (drawn headless, shown in the window) adds a line there, "frame N MS CPU": N the frame's number from 1, MS the
 // milliseconds since the process was launched, CPU the milliseconds of processor time the
 // process has used so far, every thread counted. The launch time is NOCTERRA_LAUNCHED_AT, in
 // microseconds of the system clock, set by whatever starts the process just before starting

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backends/StartupLog.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
@@ -329,6 +330,7 @@ int WindowBackend::Run() {
                     parts.Show(Renderer::LastFrame());
                     pacer.Presented(start);
                     ++g_stats.presents;
+                    NoteFrameDrawn(g_stats.presents);
                     reshow = false;
                     if (frameLog)
                         std::fprintf(frameLog, "present %.6f %.3f %d\n", start - began, work * 1000.0, slept ? 1 : 0), std::fflush(frameLog);

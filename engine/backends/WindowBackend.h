@@ -22,7 +22,8 @@
 // until the next event or the time the engine asked for (Engine::FrameWanted).
 // With NOCTERRA_FRAME_LOG set to a path, each frame shown adds a line there: "present", the
 // seconds since the loop began, the milliseconds its step and drawing took, and 1 when the
-// loop slept before it (0 when the frame follows the last one directly).
+// loop slept before it (0 when the frame follows the last one directly). Each frame shown is
+// also noted for start-up measurements (backends/StartupLog.h), numbered by the frames shown.
 // Limitations: one window; no horizontal wheel, keyboard text, hover or multi-touch.
 //
 // An engine on this backend reaches the machine: it reads the locale, plays on the sound
