@@ -61,11 +61,12 @@ for ((i = 1; i <= runs; ++i)); do
 
     start_game
     share $gpid >>"$work/idle_list"; echo >>"$work/idle_list"
-    # Drag the group list up and down, a move every 8 ms.
+    # Drag the group list up and down, a move every 8 ms: one xdotool for the whole drag, so
+    # that starting a process for each move does not load the machine while it is measured.
     mark=$(wc -l <"$work/frames.txt")
-    xdotool mousemove --window "$gwin" 270 800 mousedown 1
-    for y in $(seq 800 -6 200) $(seq 200 6 800); do xdotool mousemove --window "$gwin" 270 $y; sleep 0.008; done
-    xdotool mouseup 1
+    drag=(mousemove --window "$gwin" 270 800 mousedown 1)
+    for y in $(seq 800 -6 200) $(seq 200 6 800); do drag+=(mousemove --window "$gwin" 270 $y sleep 0.008); done
+    xdotool "${drag[@]}" mouseup 1
     sleep 1.5
     intervals "$mark" >"$work/scroll_$i"
     # Open the first group's story list, then its first card.

@@ -328,12 +328,13 @@ int WindowBackend::Run() {
                     WaitUntil(pacer.NextPresentAt(Seconds()));
                     const double start = Seconds();
                     parts.Show(Renderer::LastFrame());
+                    const double shown = Seconds();
                     pacer.Presented(start);
                     ++g_stats.presents;
                     NoteFrameDrawn(g_stats.presents);
                     reshow = false;
                     if (frameLog)
-                        std::fprintf(frameLog, "present %.6f %.3f %d\n", start - began, work * 1000.0, slept ? 1 : 0), std::fflush(frameLog);
+                        std::fprintf(frameLog, "present %.6f %.3f %d %.3f\n", start - began, work * 1000.0, slept ? 1 : 0, (shown - start) * 1000.0), std::fflush(frameLog);
                     slept = false;
                 }
                 idle = !input && !mouseDown && !changed && !e.FrameWanted();

@@ -21,8 +21,9 @@
 // input, no frame the engine wants, the last frame unchanged) the loop steps nothing and sleeps
 // until the next event or the time the engine asked for (Engine::FrameWanted).
 // With NOCTERRA_FRAME_LOG set to a path, each frame shown adds a line there: "present", the
-// seconds since the loop began, the milliseconds its step and drawing took, and 1 when the
-// loop slept before it (0 when the frame follows the last one directly). Each frame shown is
+// seconds since the loop began, the milliseconds its step and drawing took, 1 when the loop
+// slept before it (0 when the frame follows the last one directly), and the milliseconds
+// showing it took. Each frame shown is
 // also noted for start-up measurements (backends/StartupLog.h), numbered by the frames shown.
 // Limitations: one window; no horizontal wheel, keyboard text, hover or multi-touch.
 //
