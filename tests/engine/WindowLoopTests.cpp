@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,11 +66,14 @@ struct Blinker : Component {
 std::vector<double> PresentTimes(const std::string& path) {
     std::vector<double> times;
     std::ifstream in(path);
-    std::string kind;
-    double at = 0, work = 0;
-    int slept = 0;
-    while (in >> kind >> at >> work >> slept)
-        if (kind == "present") times.push_back(at);
+    // "present SECONDS WORK-MS SLEPT SHOW-MS", one line a frame shown.
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string kind;
+        double at = 0, work = 0, show = 0;
+        int slept = 0;
+        if (fields >> kind >> at >> work >> slept >> show && kind == "present") times.push_back(at);
+    }
     return times;
 }
 
