@@ -25,13 +25,13 @@ void CreateEngine() {
     auto& scenes = engine::Engine::Current().Scenes();
     scenes.Register("Start", BuildStartScene);
     scenes.Register("Stories", BuildStoriesScene);
+    // Frames are drawn as the app's are, in the engine's frame after its layout (a frame drawn
+    // with Renderer::DrawFrame after the step would lay everything out a second time).
+    engine::Renderer::SetDrawEveryFrame(true);
 }
 
 void DrawFrames(int count) {
-    for (int i = 0; i < count; ++i) {
-        engine::Engine::Current().Step(1.f / 60);
-        engine::Renderer::DrawFrame();
-    }
+    for (int i = 0; i < count; ++i) engine::Engine::Current().Step(1.f / 60);
 }
 
 // A new engine showing the story list of the first group, its fades over.
@@ -59,7 +59,6 @@ void BM_OpenStoryCard(benchmark::State& state) {
         const auto picture = list->overlayStoryController->storyImage->sprite;
         while (frames < 5 && picture && picture->texture->Undecoded()) {
             e.Step(1.f / 60);
-            engine::Renderer::DrawFrame();
             ++frames;
         }
         state.PauseTiming();
@@ -89,7 +88,6 @@ void BM_StoryCardEntranceFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         e.Step(1.f / 60);
-        engine::Renderer::DrawFrame();
         ++frame;
     }
     engine::Engine::Shutdown();
