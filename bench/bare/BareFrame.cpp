@@ -5,16 +5,12 @@
 #include "engine/backends/StartupLog.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiBasics.h"
+
+#include "BareScene.h"
 
 int main() {
     engine::Engine::Create();
-    engine::Object* root = engine::Object::Create("Canvas");
-    root->AddComponent<engine::RectTransform>();
-    root->AddComponent<engine::Canvas>();
-    engine::Object* text = engine::Object::Create("Label", root);
-    text->AddComponent<engine::RectTransform>()->sizeDelta = {800, 200};
-    text->AddComponent<engine::Label>()->text = "Nocterra";
+    BuildBareScene();
     engine::Engine::Current().Step(1.f / 60);
     engine::Renderer::DrawFrame();
     engine::NoteFrameDrawn(1);

@@ -6,7 +6,8 @@
 
 #include "engine/backends/WindowBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/UiBasics.h"
+
+#include "BareScene.h"
 
 int main() {
     engine::WindowOptions window;
@@ -15,12 +16,7 @@ int main() {
     engine::EngineConfig config;
     config.backend = backend;
     engine::Engine::Create(config);
-    engine::Object* root = engine::Object::Create("Canvas");
-    root->AddComponent<engine::RectTransform>();
-    root->AddComponent<engine::Canvas>();
-    engine::Object* text = engine::Object::Create("Label", root);
-    text->AddComponent<engine::RectTransform>()->sizeDelta = {800, 200};
-    text->AddComponent<engine::Label>()->text = "Nocterra";
+    BuildBareScene();
     const int result = backend->Run();
     engine::Engine::Shutdown();
     return result;
