@@ -57,7 +57,7 @@ void FrameComposer::Forget() {
 void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
     const size_t pitch = static_cast<size_t>(frame->pitch);
     const size_t bytes = pitch * static_cast<size_t>(frame->h);
-    if (snapshot_ && snapshot_->bytes != bytes) snapshot_.reset();   // a copy of another frame
+    if (snapshot_ && keptBytes_ != bytes) snapshot_.reset();   // a copy of another frame
     FramePlanInput in;
     in.width = frame->w;
     in.height = frame->h;
@@ -67,9 +67,9 @@ void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
     FramePlan plan = PlanFrame(in, std::move(steps));
     if (plan.keepAt) {
         if (!snapshot_) snapshot_.emplace();
-        if (snapshot_->bytes != bytes) {   // the buffer is kept from one copy to the next
-            snapshot_->pixels.reset(new uint8_t[bytes]);
-            snapshot_->bytes = bytes;
+        if (keptBytes_ != bytes) {   // the buffer is kept from one copy to the next
+            keptPixels_.reset(new uint8_t[bytes]);
+            keptBytes_ = bytes;
         }
         snapshot_->steps.assign(plan.steps.begin(), plan.steps.begin() + static_cast<std::ptrdiff_t>(*plan.keepAt));
     }
@@ -85,7 +85,7 @@ void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
         if (y0 >= y1) return;
         if (plan.dimmedOnTheWayBack) {
             const SDL_Color& c = todo[plan.start].colour;
-            pixels::FillOverFrom(reinterpret_cast<const Uint32*>(snapshot_->pixels.get() + static_cast<size_t>(y0) * pitch), Row(frame, y0),
+            pixels::FillOverFrom(reinterpret_cast<const Uint32*>(keptPixels_.get() + static_cast<size_t>(y0) * pitch), Row(frame, y0),
                                  frame->w * (y1 - y0), c.r, c.g, c.b, c.a);
         }
         for (const SDL_Rect& p : plan.putBack) {
@@ -93,18 +93,18 @@ void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
             if (top >= bottom) continue;
             if (p.x == 0 && p.w == frame->w) {   // whole rows: one copy (much faster than row by row)
                 const size_t at = static_cast<size_t>(top) * pitch;
-                std::memcpy(pixels + at, snapshot_->pixels.get() + at, static_cast<size_t>(bottom - top) * pitch);
+                std::memcpy(pixels + at, keptPixels_.get() + at, static_cast<size_t>(bottom - top) * pitch);
                 continue;
             }
             for (int y = top; y < bottom; ++y) {
                 const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(p.x) * 4;
-                std::memcpy(pixels + at, snapshot_->pixels.get() + at, static_cast<size_t>(p.w) * 4);
+                std::memcpy(pixels + at, keptPixels_.get() + at, static_cast<size_t>(p.w) * 4);
             }
         }
         for (size_t i = plan.first; i < todo.size(); ++i) {
             if (plan.keepAt == i) {
                 const size_t at = static_cast<size_t>(y0) * pitch;
-                std::memcpy(snapshot_->pixels.get() + at, pixels + at, static_cast<size_t>(y1 - y0) * pitch);
+                std::memcpy(keptPixels_.get() + at, pixels + at, static_cast<size_t>(y1 - y0) * pitch);
             }
             const DrawStep& step = todo[i];
             const int top = std::max(step.area.y, y0), bottom = std::min(step.area.y + step.area.h, y1);

@@ -75,10 +75,10 @@ private:
     std::vector<DrawStep> shown_;   // what the frame's pixels are
     struct Snapshot {
         std::vector<DrawStep> steps;   // the frame after these steps
-        std::unique_ptr<uint8_t[]> pixels;   // written before it is read, so never cleared
-        size_t bytes = 0;
     };
     std::optional<Snapshot> snapshot_;
+    std::unique_ptr<uint8_t[]> keptPixels_;   // its pixels: written before they are read, so never cleared
+    size_t keptBytes_ = 0;
     size_t lastDrawn_ = 0;
     bool lastChanged_ = true;
 };

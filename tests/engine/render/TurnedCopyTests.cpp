@@ -204,7 +204,7 @@ TEST(TurnedSteps, WriteExactlyThePixelsWhoseCentreIsInsideTheQuad) {
     };
     std::srand(7);
     for (int i = 0; i < 60; ++i) {
-        auto f = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(std::rand()) / RAND_MAX; };
+        auto f = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX); };
         cases.push_back({quad(f(-20, 116), f(-20, 100), f(-80, 80), f(1, 80), f(-180, 180)), {0, 0, W, H}});
     }
     for (size_t n = 0; n < cases.size(); ++n) {
