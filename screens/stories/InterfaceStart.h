@@ -16,7 +16,7 @@
 class FadingSceneController;
 class StartCoverController;
 class StoryGroup;
-struct StoryPreviewInfo;
+class StoryPreviewInfo;
 class Story;
 
 class StoryGroupPreviewController : public engine::Component {
