@@ -200,9 +200,7 @@ private:
     int pitch_, lastX_, lastY_;
     float left_, top_, right_, bottom_;
 };
-} // namespace
 
-namespace {
 // Which pixels of a turned step's area have their centre inside the quad, row by row. A
 // row's pixels inside form one run: s and t are each computed the same way for every pixel,
 // so each rises (or falls) steadily along the row, rounding included, and the pixels where

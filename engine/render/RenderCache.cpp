@@ -140,20 +140,15 @@ const Source::TurnedCopy* Source::Turned(const std::array<float, 6>& toQuad, con
 }
 
 void Source::DropStretched(long long frame) {
-    for (auto it = turned_.begin(); it != turned_.end();)
-        if (it->second.frame != frame) {
-            pool_.Give(it->second.surface);
-            it = turned_.erase(it);
-        } else {
-            ++it;
-        }
-    for (auto it = stretched_.begin(); it != stretched_.end();)
-        if (it->second.frame != frame) {
-            pool_.Give(it->second.surface);
-            it = stretched_.erase(it);
-        } else {
-            ++it;
-        }
+    auto drop = [&](auto& copies) {
+        std::erase_if(copies, [&](const auto& entry) {
+            if (entry.second.frame == frame) return false;
+            pool_.Give(entry.second.surface);
+            return true;
+        });
+    };
+    drop(turned_);
+    drop(stretched_);
 }
 
 bool Source::Inside(const SDL_Rect& r) const {
