@@ -126,6 +126,12 @@ void WaitUntil(double at) {
     }
 }
 
+// The event type of WindowBackend::Wake, registered with SDL once.
+Uint32 WakeEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
 // The refresh period of the display the window is on; 60 Hz when the display does not say.
 double RefreshSeconds(SDL_Window* window) {
     SDL_DisplayMode mode{};
@@ -285,7 +291,7 @@ int WindowBackend::Run() {
                         return true;
                     default: return false;
                     }
-                default: return false;
+                default: return ev.type == WakeEvent();   // work from another thread to show
                 }
             };
             while (running) {
@@ -360,6 +366,13 @@ int WindowBackend::Run() {
 int RunWindow(const WindowOptions& options) { return WindowBackend(options).Run(); }
 
 std::optional<std::string> WindowBackend::MachineLocale() const { return LocaleFromEnvironment(); }
+
+void WindowBackend::Wake() {
+    if (WakeEvent() == static_cast<Uint32>(-1)) return;   // SDL had no event type to give
+    SDL_Event ev{};
+    ev.type = WakeEvent();
+    SDL_PushEvent(&ev);
+}
 
 void WindowBackend::OpenLink(std::string_view url) {
     const std::string text(url);

@@ -62,6 +62,8 @@ public:
     std::optional<std::string> MachineLocale() const override;
     bool UsesSoundDevice() const override { return true; }
     void OpenLink(std::string_view url) override;
+    // Puts an event in the loop's queue that steps a frame.
+    void Wake() override;
 
 private:
     WindowOptions options_;

@@ -25,6 +25,9 @@ public:
     virtual bool UsesSoundDevice() const { return false; }
     // Hands a link to the machine's handler; an engine apart from the machine does nothing.
     virtual void OpenLink(std::string_view url) { (void)url; }
+    // Asks a sleeping frame loop for a frame, for work done on another thread that the next
+    // frame shows (a toast shown from Android's UI thread). Safe to call from any thread.
+    virtual void Wake() {}
 };
 
 } // namespace engine

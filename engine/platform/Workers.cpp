@@ -45,6 +45,14 @@ struct Job::State {
         finished.notify_all();
     }
 
+    // Lets claimed work go without running it.
+    void Drop() noexcept {
+        work = nullptr;
+        std::lock_guard lock(mutex);
+        stage = Stage::Done;
+        finished.notify_all();
+    }
+
     void AwaitDone() {
         std::unique_lock lock(mutex);
         finished.wait(lock, [&] { return stage == Stage::Done; });
@@ -175,6 +183,12 @@ size_t ParallelWidth() { return Workers::Get().Width(); }
 void Job::Wait() const {
     if (!state_) return;
     if (state_->Claim()) state_->Run();
+    else state_->AwaitDone();
+}
+
+void Job::Cancel() const {
+    if (!state_) return;
+    if (state_->Claim()) state_->Drop();
     else state_->AwaitDone();
 }
 

@@ -45,6 +45,9 @@ public:
     // Returns once the work has run, running it here when no thread has started it yet.
     // Returns at once for a handle that holds none, and after the first wait.
     void Wait() const;
+    // Drops the work when no thread has started it, so that it never runs; otherwise returns
+    // once it has run, as Wait does.
+    void Cancel() const;
 
     struct State;   // shared with the pool
 

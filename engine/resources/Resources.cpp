@@ -34,8 +34,9 @@ struct Texture::Decoding {
 Texture::Texture(SDL_Surface* surface, std::string path) : Asset(std::move(path)), surface_(surface) {}
 
 Texture::~Texture() {
+    // A decoding asked for ahead and not yet started is dropped, not done here to be thrown away.
     if (decoding_) {
-        decoding_->job.Wait();
+        decoding_->job.Cancel();
         surface_ = decoding_->surface;
     }
     if (surface_) SDL_FreeSurface(surface_);

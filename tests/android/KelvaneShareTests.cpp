@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
 #include "android/DesktopToast.h"
 #include "android/KelvaneShare.h"
+#include "engine/base/Backend.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/android/Bridge.h"
@@ -163,4 +165,24 @@ TEST_F(Share, ToastsRunOnTheUiThreadEachWithItsOwnText) {
     EXPECT_EQ(toasts[1].text, "second");
     EXPECT_EQ(toasts[1].duration, 1);
     EXPECT_TRUE(toasts[0].onUiThread);
+}
+
+// A toast is shown from Android's UI thread, while the frame loop may be asleep with nothing to
+// draw: showing it wakes the loop, so that the toast's frame comes without waiting for input.
+TEST_F(Share, AToastShownFromTheUiThreadWakesTheFrameLoop) {
+    struct Wakes : engine::Backend {
+        std::atomic<int> count{0};
+        int Run() override { return 0; }
+        void Wake() override { ++count; }
+    };
+    auto wakes = std::make_shared<Wakes>();
+    backend = wakes;
+    Restart();
+    Boot();
+    auto* toast = engine::Object::Create("Toast")->AddComponent<KelvaneToast>();
+    Step();
+    const int before = wakes->count.load();
+    toast->ShowToast("saved", true);
+    engine::android::WaitForUiThread();
+    EXPECT_EQ(wakes->count.load(), before + 1);
 }

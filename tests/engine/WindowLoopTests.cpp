@@ -123,6 +123,30 @@ TEST_F(WindowLoop, AnIdleWindowShowsItsFrameOnceAndSleeps) {
     EXPECT_GE(stats.waits, 1);
 }
 
+// Work done on another thread (a toast shown from Android's UI thread) wakes a sleeping loop
+// for a frame: each wake steps one, and the loop sleeps again after it.
+TEST_F(WindowLoop, AWakeFromAnotherThreadStepsAFrameOfASleepingLoop) {
+    uitest::Tree tree;
+    ScrollView(tree);
+    WindowOptions options;
+    options.resizable = false;
+    WindowBackend backend(options);
+    std::thread other([&backend] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));   // asleep by then
+        for (int i = 0; i < 5; ++i) {
+            backend.Wake();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        PushAfter(std::chrono::milliseconds(200), Quit());
+    });
+    EXPECT_EQ(backend.Run(), 0);
+    other.join();
+    const WindowLoopStats stats = LastWindowLoopStats();
+    EXPECT_GE(stats.steps, 6) << "the first frame and one for each of the 5 wakes";
+    EXPECT_LE(stats.steps, 12) << "the loop sleeps again after each";
+    EXPECT_GE(stats.waits, 6);
+}
+
 TEST_F(WindowLoop, AChangeIsShownOnceAndTheLoopSleepsAgain) {
     long long idle = 0;
     {

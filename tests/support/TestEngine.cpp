@@ -18,6 +18,7 @@ engine::EngineConfig EngineTest::Config() const {
     engine::EngineConfig c;
     c.dataDir = (dir.path / ("data" + std::to_string(run))).string();
     c.assetDir = NOCTERRA_ASSET_DIR;   // the build's pictures, icons and sounds
+    c.backend = backend;
     return c;
 }
 

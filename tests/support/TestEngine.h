@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -27,4 +28,5 @@ protected:
 
     TempDir dir;
     int run = 0;   // each SetUp gets a data folder of its own
+    std::shared_ptr<engine::Backend> backend;   // the next engine's (Restart): none, headless
 };

@@ -96,7 +96,8 @@ Model::~Model() { g_model.store(nullptr); }
 
 Model::Model() {
     g_model.store(this);
-    const Backend* backend = Engine::Exists() ? Engine::Current().Config().backend.get() : nullptr;
+    if (Engine::Exists()) backend_ = Engine::Current().Config().backend;
+    const Backend* backend = backend_.get();
     if (const std::optional<std::string> locale = backend ? backend->MachineLocale() : std::nullopt)
         pluginDeviceLanguage = DeviceLanguageFromLocale(*locale);
 
@@ -228,8 +229,11 @@ Model::Model() {
     DefineMethod("android.widget.Toast", "show", [this](JObject* self, const std::vector<Value>&) -> Value {
         ToastRecord r{As<std::string>(self->fields["text"]), As<int>(self->fields["duration"]),
                       std::this_thread::get_id() != mainThread_};
-        std::lock_guard lock(toastMutex_);
-        toasts_.push_back(std::move(r));
+        {
+            std::lock_guard lock(toastMutex_);
+            toasts_.push_back(std::move(r));
+        }
+        if (backend_) backend_->Wake();   // shown from the UI thread: the frame loop may be asleep
         return {};
     });
 

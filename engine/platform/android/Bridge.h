@@ -20,6 +20,10 @@
 #include <variant>
 #include <vector>
 
+namespace engine {
+class Backend;
+}
+
 namespace engine::android {
 
 struct JObject;
@@ -152,6 +156,7 @@ private:
     std::map<std::string, ClassDef, std::less<>> classes_;
     std::set<std::string, std::less<>> failing_;
     std::thread::id mainThread_ = std::this_thread::get_id();
+    std::shared_ptr<Backend> backend_;   // the engine's, woken when a toast is shown from another thread
     mutable std::mutex toastMutex_;
     std::vector<ToastRecord> toasts_;
 };

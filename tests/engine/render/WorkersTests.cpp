@@ -206,6 +206,26 @@ TEST(Workers, WaitingForAJobNoThreadHasStartedRunsItOnTheWaitingThread) {
     });
 }
 
+// Work let go before any thread has started it never runs (a picture freed while its decoding
+// still waits in the queue is not decoded to be thrown away); work already done is not undone.
+TEST(Workers, AJobCancelledBeforeAnyThreadStartsItNeverRuns) {
+    WithinSeconds(20, "cancelling while every kept thread is busy", [] {
+        std::atomic<int> ran{0};
+        {
+            Occupied busy;
+            render::Job job = render::Post([&] { ++ran; });
+            job.Cancel();
+            job.Wait();   // nothing left to run
+            EXPECT_EQ(ran.load(), 0);
+        }   // the kept threads are free again and pick up the queue
+        render::Job done = render::Post([&] { ++ran; });
+        done.Wait();
+        done.Cancel();
+        EXPECT_EQ(ran.load(), 1) << "only the job not cancelled ran, and only once";
+        render::Job().Cancel();   // a handle without work
+    });
+}
+
 // Pictures decoded ahead of being shown go to the kept threads, not to a thread each: with
 // every kept thread busy, asking for many starts no thread, and the pixels are decoded when
 // they are asked for.
