@@ -29,7 +29,7 @@ void Register(Animator* animator) {
                 if (!a || !a->IsActiveAndEnabled()) continue;
                 a->Advance(dt);
                 // A clip still running moves its element next frame; a reached end does not.
-                for (size_t layer = 0; a && !playing && !a->CurrentState(layer).empty(); ++layer) playing = a->IsPlaying(layer);
+                if (a && a->AnyLayerPlaying()) playing = true;
             }
             if (playing) Engine::Current().RequestFrame();
         });
@@ -65,6 +65,12 @@ float Animator::StateTime(size_t layer) const { return layer < layers_.size() ? 
 
 bool Animator::IsPlaying(size_t layer) const {
     return layer < layers_.size() && layers_[layer].state && layers_[layer].state->clip && !layers_[layer].ended;
+}
+
+bool Animator::AnyLayerPlaying() const {
+    for (size_t layer = 0; layer < layers_.size(); ++layer)
+        if (IsPlaying(layer)) return true;
+    return false;
 }
 
 bool Animator::EnsureLayers() {

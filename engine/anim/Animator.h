@@ -45,6 +45,7 @@ public:
     std::string_view CurrentState(size_t layer = 0) const;
     float StateTime(size_t layer = 0) const;     // seconds into the current state
     bool IsPlaying(size_t layer = 0) const;      // the current clip has not reached its end
+    bool AnyLayerPlaying() const;
     // Runs the current states to their ends at once: their remaining events fire, their end
     // callbacks run and their last values are applied (looping clips are left as they are).
     void FinishCurrent();

@@ -171,6 +171,24 @@ TEST_F(Animators, LoopingClipsWrapAndLayersRunSideBySide) {
     EXPECT_TRUE(animator->IsPlaying(0)) << "a loop never ends";
 }
 
+// While any layer's clip runs, the engine is asked for the next frame (a sleeping window loop
+// would otherwise leave the element where it is), whatever the layers before it hold.
+TEST_F(Animators, APlayingLayerAsksForFramesUntilItsClipEnds) {
+    auto slide = std::make_shared<AnimationClip>();
+    slide->length = 0.3f;
+    slide->Track("Front", AnimatedProperty::PositionX, {{0, 0}, {0.3f, 100}});
+    auto c = std::make_shared<AnimatorController>();
+    c->Layer("Empty");
+    c->Layer("Still").State("Still", nullptr);
+    c->Layer("Slide").State("Slide", slide);
+    animator->controller = c;
+    Frame();
+    EXPECT_TRUE(Engine::Current().FrameWanted()) << "the third layer's clip has begun";
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_FALSE(animator->IsPlaying(2));
+    EXPECT_FALSE(Engine::Current().FrameWanted()) << "every clip is at its end";
+}
+
 TEST(AnimationCurves, EasingsRunFromZeroToOne) {
     for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic,
                    Ease::OutBack, Ease::Step}) {
