@@ -121,16 +121,15 @@ void BM_StartUpToFirstGroupListFrame(benchmark::State& state) {
         CreateEngine();
         auto& e = engine::Engine::Current();
         e.Scenes().Load("Start");
-        engine::Renderer::SetDrawEveryFrame(true);
         for (frames = 1; frames <= 10; ++frames) {
             e.Step(1.f / 60);
             if (GroupListShows()) break;
         }
+        engine::Engine::Shutdown();
         if (frames > 10) {
             state.SkipWithError("the group list did not show within 10 frames");
             break;
         }
-        engine::Engine::Shutdown();
     }
     state.counters["frames"] = frames;
 }

@@ -17,7 +17,8 @@ build="$(cd "${1:-$here/../build}" && pwd)"
 runs="${2:-3}"
 game="$build/app/nocterra"
 work="$(mktemp -d)"
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=""
+trap '[[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 c++ -O2 -o "$work/bareloop" "$here/live/BareLoop.cpp" $(sdl2-config --cflags --libs)
 cmake --build "$build" --target nocterra nocterra_bare_window >/dev/null
 barewindow="$build/bench/nocterra_bare_window"

@@ -38,7 +38,13 @@ namespace {
 struct RunningHandler {
     pid_t pid = 0;
     std::string scheme;
+    double started = 0;   // the engine's realtime when it was started
 };
+
+// How often a running handler is looked at: often while its failure would still come (a
+// handler that cannot open the link says so within moments), rarely once it has handed the
+// link on and may be waiting for the program it started.
+constexpr double kHandlerPollSeconds = 0.1, kHandlerQuickSeconds = 3, kHandlerSlowPollSeconds = 2;
 
 // The link handlers started by the current engine.
 struct LinkHandlers {
@@ -99,8 +105,14 @@ void WatchHandlers() {
                                                             : "the link handler was stopped by a signal"));
         return true;
     });
-    // A handler still running is looked at again a little later.
-    if (!Handlers().running.empty()) Engine::Current().RequestFrameAt(Engine::Current().realtime + 0.1);
+    // A handler still running is looked at again later.
+    const double now = Engine::Current().realtime;
+    double next = 0;
+    for (const RunningHandler& h : Handlers().running) {
+        const double at = now + (now - h.started < kHandlerQuickSeconds ? kHandlerPollSeconds : kHandlerSlowPollSeconds);
+        next = next == 0 ? at : std::min(next, at);
+    }
+    if (next > 0) Engine::Current().RequestFrameAt(next);
 }
 
 std::string LocaleFromEnvironment() {
@@ -400,7 +412,7 @@ void WindowBackend::OpenLink(std::string_view url) {
         return;
     }
     LinkHandlers& handlers = Handlers();
-    handlers.running.push_back({pid, scheme});
+    handlers.running.push_back({pid, scheme, Engine::Current().realtime});
     if (!handlers.watching) {
         handlers.watching = true;
         Engine::Current().AddPhaseHook(Phase::Input, [] { WatchHandlers(); });

@@ -51,27 +51,26 @@ double DrawStep::Cost() const {
 
 void FrameComposer::Forget() {
     shown_.clear();
-    snapshot_.reset();
+    keptSteps_.reset();
 }
 
 void FrameComposer::Present(SDL_Surface* frame, std::vector<DrawStep> steps) {
     const size_t pitch = static_cast<size_t>(frame->pitch);
     const size_t bytes = pitch * static_cast<size_t>(frame->h);
-    if (snapshot_ && keptBytes_ != bytes) snapshot_.reset();   // a copy of another frame
+    if (keptSteps_ && keptBytes_ != bytes) keptSteps_.reset();   // a copy of another frame
     FramePlanInput in;
     in.width = frame->w;
     in.height = frame->h;
     in.packedRows = frame->pitch == frame->w * 4;
     in.shown = shown_;
-    if (snapshot_) in.kept = snapshot_->steps;
+    if (keptSteps_) in.kept = *keptSteps_;
     FramePlan plan = PlanFrame(in, std::move(steps));
     if (plan.keepAt) {
-        if (!snapshot_) snapshot_.emplace();
         if (keptBytes_ != bytes) {   // the buffer is kept from one copy to the next
             keptPixels_.reset(new uint8_t[bytes]);
             keptBytes_ = bytes;
         }
-        snapshot_->steps.assign(plan.steps.begin(), plan.steps.begin() + static_cast<std::ptrdiff_t>(*plan.keepAt));
+        keptSteps_.emplace(plan.steps.begin(), plan.steps.begin() + static_cast<std::ptrdiff_t>(*plan.keepAt));
     }
 
     // The drawing goes in bands of rows side by side: a step writes only its own area, so each

@@ -73,10 +73,7 @@ private:
     static void DrawTurned(SDL_Surface* frame, const DrawStep& step);
 
     std::vector<DrawStep> shown_;   // what the frame's pixels are
-    struct Snapshot {
-        std::vector<DrawStep> steps;   // the frame after these steps
-    };
-    std::optional<Snapshot> snapshot_;
+    std::optional<std::vector<DrawStep>> keptSteps_;   // the kept copy is the frame after these steps
     std::unique_ptr<uint8_t[]> keptPixels_;   // its pixels: written before they are read, so never cleared
     size_t keptBytes_ = 0;
     size_t lastDrawn_ = 0;

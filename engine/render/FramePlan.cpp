@@ -9,15 +9,6 @@ namespace engine::render {
 
 namespace {
 
-// The overlap of two rectangles; false when they do not overlap (or either is empty).
-bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
-    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return false;
-    const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
-    const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
-    out = {x0, y0, x1 - x0, y1 - y0};
-    return out.w > 0 && out.h > 0;
-}
-
 long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
 
 bool Opaque(const DrawStep& s) { return s.kind == DrawStep::Kind::Fill || s.kind == DrawStep::Kind::Copy; }
@@ -25,7 +16,7 @@ bool Opaque(const DrawStep& s) { return s.kind == DrawStep::Kind::Fill || s.kind
 // The parts of `r` outside `cover`: up to four rectangles, written to `out`.
 int Subtract(const SDL_Rect& r, const SDL_Rect& cover, SDL_Rect out[4]) {
     SDL_Rect in;
-    if (!Intersect(r, cover, in)) {
+    if (!SDL_IntersectRect(&r, &cover, &in)) {
         out[0] = r;
         return 1;
     }
@@ -41,7 +32,7 @@ int Subtract(const SDL_Rect& r, const SDL_Rect& cover, SDL_Rect out[4]) {
 void CutToFrame(std::vector<DrawStep>& steps, const SDL_Rect& whole) {
     std::erase_if(steps, [&](DrawStep& s) {
         SDL_Rect in;
-        if (!Intersect(s.area, whole, in)) return true;
+        if (!SDL_IntersectRect(&s.area, &whole, &in)) return true;
         s.from = {s.from.x + in.x - s.area.x, s.from.y + in.y - s.area.y};
         s.area = in;
         return false;
@@ -60,7 +51,7 @@ void Occlude(std::vector<DrawStep>& steps) {
         long long bestArea = 0;
         for (const SDL_Rect& c : covers) {
             SDL_Rect in;
-            if (!Intersect(s.area, c, in)) continue;
+            if (!SDL_IntersectRect(&s.area, &c, &in)) continue;
             if (Area(in) > bestArea) bestArea = Area(in), best = &c;
         }
         const long long whole = Area(s.area);

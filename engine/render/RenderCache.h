@@ -115,7 +115,6 @@ public:
     };
     const TurnedCopy* Turned(const std::array<float, 6>& toQuad, const SDL_FRect& texels, int w, int h, long long frame,
                              std::vector<StretchJob>& jobs);
-    size_t TurnedCount() const { return turned_.size(); }
     // Lets go of the stretched and turned copies not drawn in `frame` (all of them for -1).
     void DropStretched(long long frame);
 

@@ -92,7 +92,6 @@ bool SaveSurface(SDL_Surface* frame, const std::string& path) {
 
 void Draw(RenderState& s, bool layout) {
     if (layout) ForceLayout();
-    const bool fresh = !s.frame || s.frame->w != std::max(1, Screen::Width()) || s.frame->h != std::max(1, Screen::Height());
     if (!s.Prepare(std::max(1, Screen::Width()), std::max(1, Screen::Height()))) return;
     std::vector<render::DrawStep> steps;
     render::Painter painter(s.cache, s.frame->w, s.frame->h, s.drawn, steps);
@@ -109,7 +108,7 @@ void Draw(RenderState& s, bool layout) {
     // every frame).
     s.cache.FillStretched();
     s.composer.Present(s.frame, std::move(steps));
-    s.changed = fresh || s.composer.LastChanged();
+    s.changed = s.composer.LastChanged();   // a new frame surface made the composer start anew
     ++s.drawn;
     s.cache.EndFrame(s.drawn - 1);
 }

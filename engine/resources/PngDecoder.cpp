@@ -59,8 +59,7 @@ SDL_Surface* Decode(const Reader& input, std::string& error) {
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
 
     surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
-    rows = static_cast<png_bytep*>(std::malloc(h * sizeof(png_bytep)));
-    if (!surface || !rows) png_error(png, "out of memory");
+    if (!surface) png_error(png, "out of memory");
     auto* pixels = static_cast<uint8_t*>(surface->pixels);
     const size_t pitch = static_cast<size_t>(surface->pitch);
 
@@ -93,6 +92,8 @@ SDL_Surface* Decode(const Reader& input, std::string& error) {
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
         png_set_interlace_handling(png);
         png_read_update_info(png, info);
+        rows = static_cast<png_bytep*>(std::malloc(h * sizeof(png_bytep)));
+        if (!rows) png_error(png, "out of memory");
         for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels + y * pitch;
         png_read_image(png, rows);
     }

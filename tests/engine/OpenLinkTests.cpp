@@ -145,6 +145,20 @@ TEST_F(OpenLink, ASlowHandlerDoesNotHoldTheFrame) {
     EXPECT_TRUE(Log::Contains("Cannot open the https link: no program is set up to open it"));
 }
 
+// A handler that has handed the link on may wait for the program it started: the loop looks
+// at it often while its failure could still come, then only now and then, so a sleeping window
+// is not woken ten times a second for as long as a browser stays open.
+TEST_F(OpenLink, AHandlerStillRunningIsLookedAtLessOftenAfterItsFirstSeconds) {
+    InstallHandler("/bin/sleep 5");   // alive for the whole test: its frames are stepped at once
+    Application::OpenURL("https://x.org");
+    Engine& e = Engine::Current();
+    Step();
+    EXPECT_NEAR(e.FrameWantedAt() - e.realtime, 0.1, 1e-6) << "soon after the start";
+    for (int i = 0; i < 4 * 60; ++i) Step();   // four seconds of frames
+    EXPECT_NEAR(e.FrameWantedAt() - e.realtime, 2.0, 1e-6) << "after its first seconds";
+    EXPECT_TRUE(Log::Lines().empty()) << "still running, nothing to report";
+}
+
 TEST(OpenLinkHeadless, AHeadlessEngineOnlyRecordsTheAddress) {
     TempDir data;
     EngineConfig config;
