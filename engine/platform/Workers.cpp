@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace engine::render {
+namespace engine {
 
 namespace {
 
@@ -199,4 +199,4 @@ Job Post(std::function<void()> work) {
     return Job(std::move(state));
 }
 
-} // namespace engine::render
+} // namespace engine

@@ -27,7 +27,7 @@
 #include <functional>
 #include <memory>
 
-namespace engine::render {
+namespace engine {
 
 // Runs work(0) ... work(count - 1) on the kept threads and this one; returns when all ran.
 void InParallel(size_t count, const std::function<void(size_t)>& work);
@@ -60,4 +60,4 @@ private:
 // Queues work for a kept thread and returns at once.
 Job Post(std::function<void()> work);
 
-} // namespace engine::render
+} // namespace engine

@@ -101,7 +101,7 @@ void Draw(RenderState& s, bool layout) {
     std::sort(undecoded.begin(), undecoded.end());
     undecoded.erase(std::unique(undecoded.begin(), undecoded.end()), undecoded.end());
     for (const Texture* t : soon) t->DecodeSoon();
-    render::InParallel(undecoded.size(), [&](size_t i) { undecoded[i]->DecodeNow(); });
+    InParallel(undecoded.size(), [&](size_t i) { undecoded[i]->DecodeNow(); });
     painter.Clear(render::ToSdl(s.clear, 1.f));
     for (Canvas* canvas : ui::RootCanvases()) painter.Canvas(canvas->GetObject());
     // The frame's new stretched copies, side by side (a card scaling in stretches all its parts

@@ -28,7 +28,7 @@ struct Texture::Decoding {
     std::vector<uint8_t> bytes;
     SDL_Surface* surface = nullptr;
     std::string error;
-    render::Job job;
+    Job job;
 };
 
 Texture::Texture(SDL_Surface* surface, std::string path) : Asset(std::move(path)), surface_(surface) {}
@@ -116,7 +116,7 @@ void Texture::DecodeSoon() const {
     decoding->bytes = std::move(encoded_);
     encoded_.clear();
     Decoding* d = decoding.get();   // alive until the job has run: the texture waits for it
-    decoding->job = render::Post([d] {
+    decoding->job = Post([d] {
         d->surface = DecodePng(d->bytes, d->error);
         d->bytes = {};
     });

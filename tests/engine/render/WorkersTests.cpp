@@ -40,9 +40,9 @@ void WithinSeconds(int seconds, const std::string& what, const std::function<voi
 class Occupied {
 public:
     Occupied() {
-        const size_t helpers = render::ParallelWidth() - 1;
+        const size_t helpers = ParallelWidth() - 1;
         for (size_t i = 0; i < helpers; ++i)
-            jobs_.push_back(render::Post([this] {
+            jobs_.push_back(Post([this] {
                 std::unique_lock lock(mutex_);
                 ++holding_;
                 changed_.notify_all();
@@ -58,7 +58,7 @@ public:
             released_ = true;
         }
         changed_.notify_all();
-        for (render::Job& job : jobs_) job.Wait();
+        for (Job& job : jobs_) job.Wait();
         jobs_.clear();
     }
 
@@ -67,7 +67,7 @@ private:
     std::condition_variable changed_;
     size_t holding_ = 0;
     bool released_ = false;
-    std::vector<render::Job> jobs_;
+    std::vector<Job> jobs_;
 };
 
 // The threads this process runs now.
@@ -90,7 +90,7 @@ TEST(Workers, EveryItemRunsOnceAndItsResultIsThereOnReturn) {
         const size_t count = random() % 40;
         auto hits = std::make_unique<std::vector<int>>(count, 0);
         auto values = std::make_unique<std::vector<size_t>>(count, 0);
-        render::InParallel(count, [&, h = hits.get(), v = values.get()](size_t i) {
+        InParallel(count, [&, h = hits.get(), v = values.get()](size_t i) {
             ++(*h)[i];          // one writer an item: a second run of it shows as 2
             (*v)[i] = i * i;
         });
@@ -102,10 +102,10 @@ TEST(Workers, EveryItemRunsOnceAndItsResultIsThereOnReturn) {
 }
 
 TEST(Workers, SlowItemsAreSharedBetweenThreads) {
-    if (render::ParallelWidth() < 2) GTEST_SKIP() << "one core: nothing runs side by side";
+    if (ParallelWidth() < 2) GTEST_SKIP() << "one core: nothing runs side by side";
     std::mutex mutex;
     std::set<std::thread::id> threads;
-    render::InParallel(64, [&](size_t) {
+    InParallel(64, [&](size_t) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::lock_guard lock(mutex);
         threads.insert(std::this_thread::get_id());
@@ -121,9 +121,9 @@ TEST(Workers, ACallFromInsideAWorkItemRunsThereInOrder) {
             constexpr size_t kOuter = 16, kInner = 5;
             std::vector<std::vector<size_t>> order(kOuter);
             std::vector<int> elsewhere(kOuter, 0);
-            render::InParallel(kOuter, [&](size_t i) {
+            InParallel(kOuter, [&](size_t i) {
                 const auto self = std::this_thread::get_id();
-                render::InParallel(kInner, [&, i, self](size_t j) {
+                InParallel(kInner, [&, i, self](size_t j) {
                     order[i].push_back(j);
                     if (std::this_thread::get_id() != self) ++elsewhere[i];
                 });
@@ -135,7 +135,7 @@ TEST(Workers, ACallFromInsideAWorkItemRunsThereInOrder) {
         }
         // From a posted job too.
         std::vector<size_t> seen;
-        render::Job job = render::Post([&] { render::InParallel(3, [&](size_t j) { seen.push_back(j); }); });
+        Job job = Post([&] { InParallel(3, [&](size_t j) { seen.push_back(j); }); });
         job.Wait();
         EXPECT_EQ(seen, (std::vector<size_t>{0, 1, 2}));
     });
@@ -154,7 +154,7 @@ TEST(Workers, CallsFromSeveralThreadsAtOnceEachRunEveryItemOnce) {
                 for (int round = 0; round < kRounds && faults[static_cast<size_t>(t)].empty(); ++round) {
                     const size_t count = 2 + random() % 30;
                     std::vector<std::atomic<int>> hits(count);
-                    render::InParallel(count, [&](size_t i) { hits[i].fetch_add(1); });
+                    InParallel(count, [&](size_t i) { hits[i].fetch_add(1); });
                     for (size_t i = 0; i < count; ++i)
                         if (const int n = hits[i].load(); n != 1) {
                             faults[static_cast<size_t>(t)] = "caller " + std::to_string(t) + ", round " + std::to_string(round) +
@@ -169,11 +169,11 @@ TEST(Workers, CallsFromSeveralThreadsAtOnceEachRunEveryItemOnce) {
 }
 
 TEST(Workers, APostedJobRunsOnAKeptThreadAndWaitSeesWhatItWrote) {
-    if (render::ParallelWidth() < 2) GTEST_SKIP() << "one core: no kept threads";
+    if (ParallelWidth() < 2) GTEST_SKIP() << "one core: no kept threads";
     std::vector<int> written;
     std::thread::id ranOn;
     std::promise<void> started;
-    render::Job job = render::Post([&] {
+    Job job = Post([&] {
         ranOn = std::this_thread::get_id();
         written.assign(1000, 7);
         started.set_value();
@@ -185,7 +185,7 @@ TEST(Workers, APostedJobRunsOnAKeptThreadAndWaitSeesWhatItWrote) {
     EXPECT_NE(ranOn, std::this_thread::get_id());
     EXPECT_EQ(written, std::vector<int>(1000, 7));
     job.Wait();   // a second wait returns at once
-    EXPECT_FALSE(render::Job().Valid());
+    EXPECT_FALSE(Job().Valid());
 }
 
 // Waiting never needs a free kept thread: a job none has started runs on the waiting thread
@@ -194,14 +194,14 @@ TEST(Workers, WaitingForAJobNoThreadHasStartedRunsItOnTheWaitingThread) {
     WithinSeconds(20, "waiting while every kept thread is busy", [] {
         Occupied busy;
         std::thread::id ranOn;
-        render::Job job = render::Post([&] { ranOn = std::this_thread::get_id(); });
+        Job job = Post([&] { ranOn = std::this_thread::get_id(); });
         job.Wait();
         EXPECT_EQ(ranOn, std::this_thread::get_id());
         // And so from inside work items, each waiting for a job of its own.
-        std::vector<render::Job> jobs;
+        std::vector<Job> jobs;
         std::vector<int> done(8, 0);
-        for (size_t i = 0; i < done.size(); ++i) jobs.push_back(render::Post([&done, i] { done[i] = 1; }));
-        render::InParallel(jobs.size(), [&](size_t i) { jobs[i].Wait(); });
+        for (size_t i = 0; i < done.size(); ++i) jobs.push_back(Post([&done, i] { done[i] = 1; }));
+        InParallel(jobs.size(), [&](size_t i) { jobs[i].Wait(); });
         EXPECT_EQ(done, std::vector<int>(8, 1));
     });
 }
@@ -213,16 +213,16 @@ TEST(Workers, AJobCancelledBeforeAnyThreadStartsItNeverRuns) {
         std::atomic<int> ran{0};
         {
             Occupied busy;
-            render::Job job = render::Post([&] { ++ran; });
+            Job job = Post([&] { ++ran; });
             job.Cancel();
             job.Wait();   // nothing left to run
             EXPECT_EQ(ran.load(), 0);
         }   // the kept threads are free again and pick up the queue
-        render::Job done = render::Post([&] { ++ran; });
+        Job done = Post([&] { ++ran; });
         done.Wait();
         done.Cancel();
         EXPECT_EQ(ran.load(), 1) << "only the job not cancelled ran, and only once";
-        render::Job().Cancel();   // a handle without work
+        Job().Cancel();   // a handle without work
     });
 }
 
