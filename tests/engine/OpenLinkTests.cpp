@@ -87,12 +87,24 @@ TEST_F(OpenLink, WithoutAHandlerOnPathTheLogSaysNoneIsInstalled) {
 // handler prints itself never reaches standard error.
 TEST_F(OpenLink, TheHandlerGetsTheAddressWholeAndItsFailureIsExplained) {
     const fs::path printed = dir.path / "stderr";
-    std::fflush(stderr);
-    const int savedErr = dup(STDERR_FILENO);
-    const int file = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(file, 0);
-    dup2(file, STDERR_FILENO);
-    close(file);
+    // The standard error goes to `printed` until the end of the test, whichever way it ends.
+    struct ErrorTo {
+        explicit ErrorTo(const fs::path& path) : saved(dup(STDERR_FILENO)) {
+            std::fflush(stderr);
+            const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (file >= 0) dup2(file, STDERR_FILENO), close(file);
+        }
+        ~ErrorTo() { Restore(); }
+        void Restore() {
+            if (saved < 0) return;
+            std::fflush(stderr);
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+            saved = -1;
+        }
+        int saved;
+    } redirected(printed);
+    ASSERT_TRUE(fs::exists(printed));
     const std::string url = "https://x.org/a b?q='1'&r=$(touch pwned);`id`";
     struct Case {
         int status;
@@ -124,9 +136,7 @@ TEST_F(OpenLink, TheHandlerGetsTheAddressWholeAndItsFailureIsExplained) {
             EXPECT_TRUE(Log::Lines().empty()) << Log::Lines()[0].text;
         }
     }
-    std::fflush(stderr);
-    dup2(savedErr, STDERR_FILENO);
-    close(savedErr);
+    redirected.Restore();
     EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
     std::ifstream in(printed);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "");

@@ -37,16 +37,7 @@ SDL_Event Quit() {
     return ev;
 }
 
-SDL_Event Wheel(int x, int y, int notches) {
-    SDL_Event ev{};
-    ev.type = SDL_MOUSEWHEEL;
-    ev.wheel.y = notches;
-    ev.wheel.preciseY = static_cast<float>(notches);
-    ev.wheel.mouseX = x;
-    ev.wheel.mouseY = y;
-    ev.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    return ev;
-}
+SDL_Event Wheel(int x, int y, int notches) { return SdlWheel(x, y, notches, static_cast<float>(notches)); }
 
 // Changes its image's colour in every frame, and ends the loop after `frames` of them.
 struct Blinker : Component {

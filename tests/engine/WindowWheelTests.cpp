@@ -28,13 +28,7 @@ struct Script : Component {
 };
 
 void PushWheel(int x, int y, int notches, float precise) {
-    SDL_Event ev{};
-    ev.type = SDL_MOUSEWHEEL;
-    ev.wheel.y = notches;
-    ev.wheel.preciseY = precise;
-    ev.wheel.mouseX = x;
-    ev.wheel.mouseY = y;
-    ev.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_Event ev = SdlWheel(x, y, notches, precise);
     SDL_PushEvent(&ev);
 }
 } // namespace

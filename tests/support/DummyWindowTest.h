@@ -1,10 +1,25 @@
 // tests/support/DummyWindowTest.h
 #pragma once
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <string>
 
 #include "support/TestEngine.h"
+
+// A wheel turn of `notches` (a fraction `precise` where the device gives one) with the pointer
+// at window pixel (x, y), as SDL delivers it.
+inline SDL_Event SdlWheel(int x, int y, int notches, float precise) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEWHEEL;
+    ev.wheel.y = notches;
+    ev.wheel.preciseY = precise;
+    ev.wheel.mouseX = x;
+    ev.wheel.mouseY = y;
+    ev.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return ev;
+}
 
 // A test that runs the real window on SDL's dummy driver: a window in memory that opens at
 // once and loads no GL library (which would open slowly and leave leaks behind), whose loop
