@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,22 +61,6 @@ LinkHandlers& Handlers() { return Engine::Current().Service<LinkHandlers>(); }
 // The desktop's link handler: it opens web addresses in the browser and mail links in the
 // mail program the desktop has chosen.
 constexpr const char* kLinkHandler = "xdg-open";
-
-// The file a search of PATH finds for the program, as exec does; empty when there is none.
-std::string FindOnPath(std::string_view program) {
-    const char* path = std::getenv("PATH");
-    std::string_view dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-    for (;;) {
-        const size_t colon = dirs.find(':');
-        std::string dir(dirs.substr(0, colon));
-        if (dir.empty()) dir = ".";
-        const std::string candidate = dir + "/" + std::string(program);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (colon == std::string_view::npos) return "";
-        dirs.remove_prefix(colon + 1);
-    }
-}
 
 // Why the handler did not open the address, from xdg-open's exit statuses.
 std::string HandlerFailure(int status) {
@@ -390,11 +374,6 @@ void WindowBackend::OpenLink(std::string_view url) {
     const std::string text(url);
     // The scheme alone names the link in the log: a mail link's body is the user's.
     const std::string scheme = text.substr(0, text.find(':'));
-    const std::string handler = FindOnPath(kLinkHandler);
-    if (handler.empty()) {
-        Log::Error(CannotOpen(scheme, "no desktop link handler is installed (xdg-open, from the xdg-utils package)"));
-        return;
-    }
     // The address is the handler's one argument, never a shell's input. The handler may wait
     // for the program it starts, so the frame goes on and its outcome is read in later frames.
     // Its own output (on a desktop without a browser, a line for each browser it tried and one
@@ -405,10 +384,14 @@ void WindowBackend::OpenLink(std::string_view url) {
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, handler.c_str(), &quiet, nullptr, argv, environ);
+    const int error = posix_spawnp(&pid, kLinkHandler, &quiet, nullptr, argv, environ);   // found on PATH
     posix_spawn_file_actions_destroy(&quiet);
+    if (error == ENOENT) {
+        Log::Error(CannotOpen(scheme, "no desktop link handler is installed (xdg-open, from the xdg-utils package)"));
+        return;
+    }
     if (error != 0) {
-        Log::Error(CannotOpen(scheme, "cannot start " + handler + ": " + std::strerror(error)));
+        Log::Error(CannotOpen(scheme, std::string("cannot start ") + kLinkHandler + ": " + std::strerror(error)));
         return;
     }
     LinkHandlers& handlers = Handlers();
